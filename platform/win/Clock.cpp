@@ -32,7 +32,9 @@ Clock& Clock::instance() {
     return *clock;
 }
 
-void Clock::install(std::unique_ptr<Clock> clock) { installedClock() = std::move(clock); }
+void Clock::install(std::unique_ptr<Clock> clock) {
+    installedClock() = std::move(clock);
+}
 
 Clock::TimerId Clock::schedule(std::uint32_t delayMs, std::function<void()> callback) {
     lastId_ = lastId_ == std::numeric_limits<TimerId>::max() ? 1 : lastId_ + 1;
@@ -55,7 +57,9 @@ bool Clock::pending(TimerId id) const {
                        [id](const auto& entry) { return entry.second.id == id; });
 }
 
-std::uint64_t Clock::earliestDeadline() const { return timers_.begin()->first; }
+std::uint64_t Clock::earliestDeadline() const {
+    return timers_.begin()->first;
+}
 
 void Clock::fireDue(std::uint64_t time) {
     // One at a time: a callback may cancel or schedule others, or run a nested loop.
@@ -73,7 +77,9 @@ RealClock::RealClock() : startNs_(monotonicNs()) {
     connect(&wake_, &QTimer::timeout, this, [this] { fireDue(elapsed()); });
 }
 
-std::uint64_t RealClock::elapsed() const { return std::uint64_t(monotonicNs() - startNs_) / 1000000; }
+std::uint64_t RealClock::elapsed() const {
+    return std::uint64_t(monotonicNs() - startNs_) / 1000000;
+}
 
 void RealClock::deadlinesChanged() {
     if (!hasDeadline()) {
@@ -110,7 +116,9 @@ void ManualClock::jumpToNextDeadline() {
     fireDue(time_);
 }
 
-std::uint32_t GetTickCount() { return Clock::instance().now(); }
+std::uint32_t GetTickCount() {
+    return Clock::instance().now();
+}
 
 void Delay(std::uint32_t ms) {
     QEventLoop loop;

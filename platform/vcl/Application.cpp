@@ -1,0 +1,52 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::adopt(TForm* form) {
+    if (!mainForm_)
+        mainForm_ = form;
+    forms_.push_back(form);
+    form->DoCreate();
+}
+
+void TApplication::Run() {
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    QEventLoop loop;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    while (!terminated_)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    ShowExceptionBox(QString::fromUtf8(error.what()));
+}
+
+void TApplication::DestroyForms() {
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        delete *it;
+    forms_.clear();
+    mainForm_ = nullptr;
+    terminated_ = false;
+}
+
+} // namespace vcl

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/vcl/Types.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+
+// The program's application object: title, help file, the forms it created and the
+// main form whose closing ends the run.
+class TApplication {
+public:
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title);
+    QString HelpFile() const { return helpFile_; }
+    void SetHelpFile(const QString& file) { helpFile_ = file; }
+    // The program's file name, the caption of plain message boxes.
+    QString ExeName() const { return exeName_; }
+    void SetExeName(const QString& name) { exeName_ = name; }
+
+    // Creates a form, runs its creation handler; the first form created is the main form.
+    template <class Form> void CreateForm(Form*& instance) {
+        instance = new Form();
+        adopt(instance);
+    }
+    TForm* MainForm() const { return mainForm_; }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+    // Shows the main form and serves events until it closes or Terminate is called.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    void ShowException(const std::exception& error);
+    // Destroys every form (end of the run, or a test starting afresh).
+    void DestroyForms();
+
+private:
+    void adopt(TForm* form);
+
+    QString title_;
+    QString helpFile_;
+    QString exeName_;
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+} // namespace vcl

@@ -1,0 +1,236 @@
+#include "platform/vcl/Controls.h"
+
+#include "platform/files/Cp1252.h"
+#include "platform/vcl/Forms.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QValidator>
+
+namespace vcl {
+
+void SetBounds(QWidget* control, int left, int top, int width, int height) {
+    control->move(left, top);
+    if (width < 0 || height < 0) {
+        control->adjustSize();
+        width = width < 0 ? control->width() : width;
+        height = height < 0 ? control->height() : height;
+    }
+    control->resize(width, height);
+}
+
+void SetControlFont(QWidget* control, const TFontSpec& spec) {
+    QFont font(spec.family.isEmpty() ? control->font().family() : spec.family);
+    font.setPixelSize(spec.pixelSize);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    control->setFont(font);
+    if (spec.color.isValid()) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, spec.color);
+        palette.setColor(QPalette::Text, spec.color);
+        palette.setColor(QPalette::ButtonText, spec.color);
+        control->setPalette(palette);
+    }
+}
+
+void SetHint(QWidget* control, const QString& hint) {
+    control->setToolTip(hint);
+    control->setAccessibleDescription(hint);
+}
+
+void AlignClient(QWidget* control) {
+    if (QWidget* parent = control->parentWidget()) {
+        control->setGeometry(parent->rect());
+        if (parent->minimumSize() == parent->maximumSize())
+            control->setFixedSize(parent->minimumSize());
+    }
+    control->lower();
+}
+
+TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    SetCaption(caption);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setText(caption);
+    if (focusControl_)
+        focusControl_->setAccessibleName(QString(caption).remove('&'));
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    const Qt::Alignment horizontal = alignment == TAlignment::taCenter         ? Qt::AlignHCenter
+                                     : alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                               : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    setAutoFillBackground(!transparent);
+    setAttribute(Qt::WA_TranslucentBackground, transparent);
+}
+
+void TLabel::SetFocusControl(QWidget* control) {
+    focusControl_ = control;
+    setBuddy(control);
+    control->setAccessibleName(QString(caption_).remove('&'));
+}
+
+// Typing may not lengthen the text past the maximum, nor bring in characters that the
+// Windows character set lacks; shortening an over-long text set by code stays possible.
+class TEditValidator : public QValidator {
+public:
+    explicit TEditValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        if (!cp1252::representable(input))
+            return Invalid;
+        if (edit_->settingByCode_)
+            return Acceptable;
+        const int limit = edit_->maxLength_;
+        if (limit != TEdit::NoLimit && input.size() > limit &&
+            input.size() > edit_->lastText_.size())
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TEdit* edit_;
+};
+
+TEdit::TEdit(QWidget* parent, const QString& name, const QString& text)
+    : QLineEdit(text, parent), lastText_(text) {
+    setObjectName(name);
+    setValidator(new TEditValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (now == lastText_)
+            return;
+        lastText_ = now;
+        runHandler(OnChange, this);
+    });
+}
+
+void TEdit::SetText(const QString& text) {
+    settingByCode_ = true;
+    setText(text);
+    settingByCode_ = false;
+}
+
+TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
+    : QPushButton(caption, parent) {
+    setObjectName(name);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    setDefault(isDefault);
+}
+
+void TButton::Click() {
+    runHandler(OnClick, this);
+    if (modalResult_ == mrNone)
+        return;
+    if (auto* form = dynamic_cast<TForm*>(window()); form && form->Modal())
+        form->SetModalResult(modalResult_);
+}
+
+TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
+    : QRadioButton(caption, parent) {
+    setObjectName(name);
+    setAutoExclusive(false);
+}
+
+void TRadioButton::nextCheckState() {
+    SetChecked(true);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked == isChecked())
+        return;
+    if (!checked) {
+        setChecked(false);
+        return;
+    }
+    const auto siblings = parentWidget()->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly);
+    for (TRadioButton* sibling : siblings) {
+        if (sibling != this)
+            sibling->setChecked(false);
+    }
+    setChecked(true);
+    runHandler(OnClick, this);
+}
+
+TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : QCheckBox(caption, parent) {
+    setObjectName(name);
+    connect(this, &QAbstractButton::clicked, this, [this] { runHandler(OnClick, this); });
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == isChecked())
+        return;
+    setChecked(checked);
+    runHandler(OnClick, this);
+}
+
+TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption)
+    : QGroupBox(caption, parent) {
+    setObjectName(name);
+}
+
+TPanel::TPanel(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut) {
+    outer_ = cut;
+    update();
+}
+
+void TPanel::SetBevelInner(TBevelCut cut) {
+    inner_ = cut;
+    update();
+}
+
+namespace {
+
+void drawBevel(QPainter& painter, QRect rect, TBevelCut cut, const QPalette& palette) {
+    if (cut == TBevelCut::bvNone)
+        return;
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const QColor topLeft = cut == TBevelCut::bvRaised ? light : dark;
+    const QColor bottomRight = cut == TBevelCut::bvRaised ? dark : light;
+    painter.setPen(topLeft);
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+} // namespace
+
+void TPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    drawBevel(painter, outer, outer_, palette());
+    drawBevel(painter, outer.adjusted(1, 1, -1, -1), inner_, palette());
+}
+
+TImage::TImage(QWidget* parent, const QString& name) : QLabel(parent) {
+    setObjectName(name);
+}
+
+void TImage::LoadPicture(const QString& resource, bool center) {
+    const QPixmap picture(resource);
+    setPixmap(picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setAlignment(center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+} // namespace vcl

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/vcl/Types.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vcl {
+
+// Properties every control shares, kept as free functions so that each control can stay a
+// plain Qt widget subclass.
+struct TFontSpec {
+    QString family;
+    int pixelSize = 13;
+    bool bold = false;
+    bool italic = false;
+    QColor color;
+};
+void SetBounds(QWidget* control, int left, int top, int width = -1, int height = -1);
+void SetControlFont(QWidget* control, const TFontSpec& font);
+void SetHint(QWidget* control, const QString& hint);
+// Makes a control fill its parent and stand behind its siblings.
+void AlignClient(QWidget* control);
+
+enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLabel(QWidget* parent, const QString& name, const QString& caption = {});
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    void SetAlignment(TAlignment alignment);
+    void SetWordWrap(bool wrap) { setWordWrap(wrap); }
+    void SetTransparent(bool transparent);
+    // The label names this control: it carries the label's caption for screen readers.
+    void SetFocusControl(QWidget* control);
+
+private:
+    QString caption_;
+    QWidget* focusControl_ = nullptr;
+};
+
+// An edit whose change handler runs on every change of its text, also one made by code;
+// its maximum length limits typing only. It accepts only characters of the Windows set.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr int NoLimit = -1;
+    TEdit(QWidget* parent, const QString& name, const QString& text = {});
+    QString Text() const { return text(); }
+    void SetText(const QString& text);
+    int MaxLength() const { return maxLength_; }
+    // NoLimit, or the number of characters typing may bring the text to (0: none).
+    void SetMaxLength(int length) { maxLength_ = length; }
+
+    TNotifyEvent OnChange;
+
+private:
+    friend class TEditValidator;
+    QString lastText_;
+    int maxLength_ = NoLimit;
+    bool settingByCode_ = false;
+};
+
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    TButton(QWidget* parent, const QString& name, const QString& caption);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    // What a press does: the click handler, then the button's modal result ends a modal
+    // showing of its form.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+private:
+    bool default_ = false;
+    TModalResult modalResult_ = mrNone;
+};
+
+// Radio buttons of one parent form a group. Checking an unchecked one, by the user or by
+// code, unchecks the others and runs its click handler; checking the checked one does nothing.
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    TRadioButton(QWidget* parent, const QString& name, const QString& caption);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked);
+    QString Caption() const { return text(); }
+
+    TNotifyEvent OnClick;
+
+protected:
+    void nextCheckState() override;
+};
+
+// A check box; setting it from code runs its click handler when the state changes.
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TCheckBox(QWidget* parent, const QString& name, const QString& caption);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked);
+    QString Caption() const { return text(); }
+
+    TNotifyEvent OnClick;
+};
+
+class TGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TGroupBox(QWidget* parent, const QString& name, const QString& caption);
+};
+
+// A captioned frame; the programs here place separate radio buttons in it.
+using TRadioGroup = TGroupBox;
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    TPanel(QWidget* parent, const QString& name);
+    void SetBevelOuter(TBevelCut cut);
+    void SetBevelInner(TBevelCut cut);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBevelCut outer_ = TBevelCut::bvRaised;
+    TBevelCut inner_ = TBevelCut::bvNone;
+};
+
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    TImage(QWidget* parent, const QString& name);
+    // A picture from the program's resources, drawn at the control's size.
+    void LoadPicture(const QString& resource, bool center = true);
+};
+
+} // namespace vcl

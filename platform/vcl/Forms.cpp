@@ -1,0 +1,191 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vcl {
+namespace {
+
+ModalObserver& modalObserver() {
+    static ModalObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void setModalObserver(ModalObserver observer) {
+    modalObserver() = std::move(observer);
+}
+
+TForm::TForm() : QWidget(nullptr), layout_(new QVBoxLayout(this)), client_(new QWidget(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->setSizeConstraint(QLayout::SetFixedSize);
+    layout_->addWidget(client_);
+    client_->setObjectName("ClientArea");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int width, int height) {
+    client_->setFixedSize(width, height);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style == TBorderStyle::bsSingle)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style == TBorderStyle::bsSizeable)
+        flags |= Qt::WindowMinMaxButtonsHint;
+    if (style == TBorderStyle::bsDialog)
+        flags |= Qt::Dialog;
+    setWindowFlags(flags);
+}
+
+void TForm::SetFormFont(const QString& family, int pixelSize) {
+    QFont f(family);
+    f.setPixelSize(pixelSize);
+    setFont(f);
+}
+
+void TForm::SetProgramIcon() {
+    setWindowIcon(QIcon(":/icon.svg"));
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    layout_->setMenuBar(menu);
+}
+
+void TForm::DoCreate() {
+    runHandler(OnCreate, this);
+}
+
+void TForm::placeOnScreen() {
+    if (position_ != TPosition::poScreenCenter)
+        return;
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TForm::Show() {
+    if (isVisible())
+        return;
+    runHandler(OnShow, this);
+    placeOnScreen();
+    show();
+    raise();
+    activateWindow();
+}
+
+TModalResult TForm::ShowModal() {
+    modalResult_ = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    runHandler(OnShow, this);
+    placeOnScreen();
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    loop_ = &loop;
+    if (modalObserver())
+        QTimer::singleShot(0, this, [this] {
+            if (loop_ && modalObserver())
+                modalObserver()(*this);
+        });
+    while (true) {
+        if (modalResult_ == mrNone)
+            loop.exec();
+        if (Application && Application->Terminated() && modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        if (closeModal())
+            break;
+    }
+    loop_ = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+bool TForm::closeModal() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        guarded([&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone) {
+        modalResult_ = mrNone;
+        return false;
+    }
+    return true;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (loop_ && result != mrNone)
+        loop_->quit();
+}
+
+void TForm::Close() {
+    if (loop_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        guarded([&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone)
+        return;
+    hide();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Close();
+}
+
+TButton* TForm::defaultButton() const {
+    for (TButton* button : findChildren<TButton*>()) {
+        if (button->Default() && button->isVisibleTo(const_cast<TForm*>(this)) &&
+            button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+bool TForm::PressDefaultButton() {
+    TButton* button = defaultButton();
+    if (!button)
+        return false;
+    button->Click();
+    return true;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        if (auto* focused = dynamic_cast<TButton*>(focusWidget());
+            focused && focused->isEnabled()) {
+            focused->Click();
+            return;
+        }
+        if (PressDefaultButton())
+            return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vcl

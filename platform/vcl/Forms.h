@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/vcl/Types.h"
+
+#include <QEventLoop>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace vcl {
+
+class TMainMenu;
+class TButton;
+
+enum class TBorderStyle { bsDialog, bsSingle, bsSizeable };
+enum class TPosition { poDesigned, poScreenCenter };
+
+// A window with the old forms' semantics: controls placed in a client area of fixed pixel
+// size below the menu bar; ShowModal runs the show handler before the window is visible,
+// then a nested event loop until a modal result is set, then the close handler.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    TForm();
+    ~TForm() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetClientSize(int width, int height);
+    void SetBorderStyle(TBorderStyle style);
+    void SetPosition(TPosition position) { position_ = position; }
+    void SetFormFont(const QString& family, int pixelSize);
+    void SetProgramIcon();
+    void SetMenu(TMainMenu* menu);
+
+    // The area that controls are placed in; (0,0) is its upper left corner.
+    QWidget* Client() const { return client_; }
+
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result);
+    bool Modal() const { return loop_ != nullptr; }
+    void Show();
+    void Hide() { hide(); }
+    bool Visible() const { return isVisible(); }
+    // Asks the window to close: a modal window ends its showing, the main form ends the run.
+    void Close();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+
+    // Runs the creation handler; the application calls it once after construction.
+    void DoCreate();
+    // Presses the default button, as Enter does.
+    bool PressDefaultButton();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placeOnScreen();
+    // Returns true when the window may close now.
+    bool closeModal();
+    TButton* defaultButton() const;
+
+    QVBoxLayout* layout_;
+    QWidget* client_;
+    TPosition position_ = TPosition::poDesigned;
+    TModalResult modalResult_ = mrNone;
+    QEventLoop* loop_ = nullptr;
+};
+
+// Tests watch modal windows: the observer is called from inside the modal loop, once the
+// window is visible.
+using ModalObserver = std::function<void(TForm&)>;
+void setModalObserver(ModalObserver observer);
+
+} // namespace vcl

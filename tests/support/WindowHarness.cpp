@@ -1,0 +1,99 @@
+#include "tests/support/WindowHarness.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+WindowHarness::WindowHarness() {
+    vcl::setModalObserver([this](vcl::TForm& form) { onModal(form); });
+    vcl::setBoxObserver([this](const vcl::BoxRecord& box) { boxes_.push_back(box); });
+}
+
+WindowHarness::~WindowHarness() {
+    vcl::setModalObserver({});
+    vcl::setBoxObserver({});
+    EXPECT_TRUE(script_.empty()) << "a scripted window never appeared: "
+                                 << script_.front().first.toStdString();
+}
+
+void WindowHarness::expectModal(const QString& formName, Action action) {
+    script_.emplace_back(formName, std::move(action));
+}
+
+void WindowHarness::expectBox(const QString& button) {
+    expectModal("MessageBox", [button](vcl::TForm& box) { pressButton(box, button); });
+}
+
+std::vector<QString> WindowHarness::boxTexts() const {
+    std::vector<QString> texts;
+    for (const auto& box : boxes_)
+        texts.push_back(box.text);
+    return texts;
+}
+
+void WindowHarness::onModal(vcl::TForm& form) {
+    const bool isBox = form.objectName() == "MessageBox";
+    if (!script_.empty() && script_.front().first == form.objectName()) {
+        Action action = std::move(script_.front().second);
+        script_.pop_front();
+        action(form);
+        return;
+    }
+    if (isBox && answerOtherBoxes_) {
+        form.PressDefaultButton();
+        return;
+    }
+    const QString text = isBox ? static_cast<vcl::TMessageForm&>(form).Text() : form.Caption();
+    ADD_FAILURE() << "unexpected modal window " << form.objectName().toStdString() << ": "
+                  << text.toStdString();
+    form.SetModalResult(vcl::mrCancel);
+}
+
+void WindowHarness::type(QWidget* control, const QString& text) {
+    control->setFocus();
+    for (QChar c : text) {
+        const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
+                                ? Qt::Key(c.toUpper().unicode())
+                                : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, control, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, control, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void WindowHarness::pressKey(QWidget* control, Qt::Key key) {
+    QTest::keyClick(control, key);
+}
+
+void WindowHarness::clearText(QWidget* control) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Delete);
+}
+
+void WindowHarness::click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    // Check boxes and radio buttons react to a click on their mark or caption only.
+    const bool marked = button->inherits("QRadioButton") || button->inherits("QCheckBox");
+    const QPoint where = marked ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void WindowHarness::choose(vcl::TMenuItem* item) {
+    ASSERT_NE(item, nullptr);
+    item->Action()->trigger();
+}
+
+void WindowHarness::pressButton(vcl::TForm& form, const QString& buttonName) {
+    auto* button = form.findChild<QAbstractButton*>(buttonName);
+    ASSERT_NE(button, nullptr) << "no button " << buttonName.toStdString() << " on "
+                               << form.objectName().toStdString();
+    click(button);
+}
+
+void WindowHarness::closeByTitleBar(vcl::TForm& form) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&form, &event);
+}

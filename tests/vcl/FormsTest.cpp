@@ -1,0 +1,204 @@
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "tests/support/WindowHarness.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace vcl;
+
+namespace {
+
+struct DemoForm : TForm {
+    DemoForm() {
+        setObjectName("Demo");
+        SetClientSize(200, 100);
+        edit = new TEdit(Client(), "Edit");
+        ok = new TButton(Client(), "OK", "OK");
+        ok->SetModalResult(mrOk);
+        ok->SetDefault(true);
+        other = new TButton(Client(), "Other", "Other");
+        SetBounds(edit, 8, 8, 120, 20);
+        SetBounds(ok, 8, 40, 80, 25);
+        SetBounds(other, 100, 40, 80, 25);
+        OnShow = [this](TObject*) { events.push_back(isVisible() ? "show-visible" : "show"); };
+        OnClose = [this](TObject*, TCloseAction&) { events.push_back("close"); };
+        ok->OnClick = [this](TObject*) { events.push_back("ok"); };
+        edit->OnChange = [this](TObject*) {
+            events.push_back("change:" + edit->Text().toStdString());
+        };
+    }
+    TEdit* edit;
+    TButton* ok;
+    TButton* other;
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST(Forms, ShowModalRunsShowBeforeVisibleThenButtonThenClose) {
+    WindowHarness harness;
+    DemoForm form;
+    harness.expectModal("Demo", [](TForm& f) { WindowHarness::pressButton(f, "OK"); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.events, (std::vector<std::string>{"show", "ok", "close"}));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Forms, TitleBarCloseRunsNoButtonHandlerAndGivesCancel) {
+    WindowHarness harness;
+    DemoForm form;
+    harness.expectModal("Demo", [](TForm& f) { WindowHarness::closeByTitleBar(f); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(form.events, (std::vector<std::string>{"show", "close"}));
+}
+
+TEST(Forms, CloseHandlerCanKeepTheWindowOpen) {
+    WindowHarness harness;
+    DemoForm form;
+    int refusals = 1;
+    form.OnClose = [&](TObject*, TCloseAction& action) {
+        if (refusals-- > 0)
+            action = TCloseAction::caNone;
+    };
+    harness.expectModal("Demo", [](TForm& f) {
+        WindowHarness::pressButton(f, "OK");
+        QTimer::singleShot(0, &f, [&f] { WindowHarness::pressButton(f, "OK"); });
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(refusals, -1);
+}
+
+TEST(Forms, EnterPressesTheDefaultButtonFromAnEdit) {
+    WindowHarness harness;
+    DemoForm form;
+    harness.expectModal("Demo",
+                        [&](TForm&) { WindowHarness::pressKey(form.edit, Qt::Key_Return); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+}
+
+TEST(Forms, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    WindowHarness harness;
+    harness.answerOtherBoxes(true);
+    DemoForm form;
+    form.other->OnClick = [](TObject*) { throw std::runtime_error("Kaputt"); };
+    harness.expectModal("Demo", [](TForm& f) {
+        WindowHarness::pressButton(f, "Other");
+        WindowHarness::pressButton(f, "OK");
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    ASSERT_EQ(harness.boxes().size(), 1u);
+    EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Exception);
+    EXPECT_EQ(harness.boxes()[0].text, "Kaputt.");
+}
+
+TEST(Edit, ChangeHandlerRunsOnCodeSetOnlyWhenTextDiffers) {
+    DemoForm form;
+    form.edit->SetText("abc");
+    form.edit->SetText("abc");
+    form.edit->SetText("");
+    EXPECT_EQ(form.events, (std::vector<std::string>{"change:abc", "change:"}));
+}
+
+TEST(Edit, MaximumLengthLimitsTypingOnly) {
+    DemoForm form;
+    form.edit->SetMaxLength(3);
+    WindowHarness::type(form.edit, "abcdef");
+    EXPECT_EQ(form.edit->Text(), "abc");
+    form.edit->SetText("123456");
+    EXPECT_EQ(form.edit->Text(), "123456");
+    WindowHarness::type(form.edit, "x");
+    EXPECT_EQ(form.edit->Text(), "123456");
+    WindowHarness::pressKey(form.edit, Qt::Key_Backspace);
+    EXPECT_EQ(form.edit->Text(), "12345");
+}
+
+TEST(Edit, ZeroMaximumLetsNothingBeTyped) {
+    DemoForm form;
+    form.edit->SetMaxLength(0);
+    WindowHarness::type(form.edit, "a");
+    EXPECT_EQ(form.edit->Text(), "");
+}
+
+TEST(Edit, OnlyCharactersOfTheWindowsSetCanBeTyped) {
+    DemoForm form;
+    WindowHarness::type(form.edit, QString::fromUtf8("Grüße€ж"));
+    EXPECT_EQ(form.edit->Text(), QString::fromUtf8("Grüße€"));
+}
+
+TEST(RadioButton, CheckingFromCodeRunsClickOnlyWhenUnchecked) {
+    QWidget parent;
+    TRadioButton a(&parent, "A", "A"), b(&parent, "B", "B");
+    std::vector<std::string> clicks;
+    a.OnClick = [&](TObject*) { clicks.push_back("A"); };
+    b.OnClick = [&](TObject*) { clicks.push_back("B"); };
+    a.SetChecked(true);
+    a.SetChecked(true);
+    b.SetChecked(true);
+    EXPECT_FALSE(a.Checked());
+    EXPECT_TRUE(b.Checked());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(RadioButton, UserClickChecksAndUnchecksTheGroupButNotTwice) {
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* a = new TRadioButton(&parent, "A", "A");
+    auto* b = new TRadioButton(&parent, "B", "B");
+    SetBounds(a, 0, 0, 80, 20);
+    SetBounds(b, 0, 30, 80, 20);
+    parent.show();
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    a->SetChecked(true);
+    WindowHarness::click(b);
+    WindowHarness::click(b);
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Menu, ShortcutsShowGermanKeyNamesAndDisabledItemsDoNothing) {
+    TForm form;
+    auto* menu = new TMainMenu(&form, "Menu");
+    form.SetMenu(menu);
+    TMenuItem* file = menu->Add("Datei", "&Datei");
+    TMenuItem* open = file->Add("Oeffnen", QString::fromUtf8("Datei ö&ffnen"));
+    open->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    int opened = 0;
+    open->OnClick = [&](TObject*) { ++opened; };
+    EXPECT_EQ(open->Action()->text(), QString::fromUtf8("Datei ö&ffnen\tStrg+F"));
+    WindowHarness::choose(open);
+    open->SetEnabled(false);
+    WindowHarness::choose(open);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(MessageBoxes, CaptionsAndButtonsAreTheGermanOnes) {
+    WindowHarness harness;
+    harness.expectModal("MessageBox", [](TForm& box) {
+        ASSERT_NE(box.findChild<TButton*>("Yes"), nullptr);
+        EXPECT_EQ(box.findChild<TButton*>("Yes")->Caption(), "&Ja");
+        EXPECT_EQ(box.findChild<TButton*>("No")->Caption(), "&Nein");
+        WindowHarness::pressButton(box, "No");
+    });
+    harness.expectBox();
+    harness.expectBox();
+    harness.expectBox();
+    EXPECT_EQ(
+        MessageDlg("Frage?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}),
+        mrNo);
+    MessageDlg("Kaputt", TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    MessageDlg("Achtung", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+    MessageDlg("Nur so", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    std::vector<QString> captions;
+    for (const auto& box : harness.boxes())
+        captions.push_back(box.caption);
+    EXPECT_EQ(captions, (std::vector<QString>{QString::fromUtf8("Bestätigen"), "Fehler", "Warnung",
+                                              "Information"}));
+}
