@@ -45,6 +45,9 @@ void TApplication::DestroyForms() {
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();
+    for (const auto& forget : forget_)
+        forget();
+    forget_.clear();
     mainForm_ = nullptr;
     terminated_ = false;
 }

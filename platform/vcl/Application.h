@@ -27,6 +27,7 @@ public:
     // Creates a form, runs its creation handler; the first form created is the main form.
     template <class Form> void CreateForm(Form*& instance) {
         instance = new Form();
+        forget_.push_back([&instance] { instance = nullptr; });
         adopt(instance);
     }
     TForm* MainForm() const { return mainForm_; }
@@ -49,6 +50,8 @@ private:
     QString exeName_;
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
+    // Clears the global instance pointers once their forms are gone.
+    std::vector<std::function<void()>> forget_;
     bool terminated_ = false;
 };
 

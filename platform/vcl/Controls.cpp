@@ -234,3 +234,27 @@ void TImage::LoadPicture(const QString& resource, bool center) {
 }
 
 } // namespace vcl
+
+namespace vcl {
+
+TComboBox::TComboBox(QWidget* parent, const QString& name, const QStringList& items)
+    : QComboBox(parent) {
+    setObjectName(name);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    addItems(items);
+    connect(this, &QComboBox::editTextChanged, this, [this] { runHandler(OnChange, this); });
+}
+
+void TComboBox::SetText(const QString& text) {
+    setEditText(text);
+}
+
+QStringList TComboBox::Items() const {
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << itemText(i);
+    return items;
+}
+
+} // namespace vcl

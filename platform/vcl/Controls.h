@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -150,6 +151,22 @@ public:
     TImage(QWidget* parent, const QString& name);
     // A picture from the program's resources, drawn at the control's size.
     void LoadPicture(const QString& resource, bool center = true);
+};
+
+} // namespace vcl
+
+namespace vcl {
+
+// A combo box whose text may also be typed freely (the old csDropDown style).
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    TComboBox(QWidget* parent, const QString& name, const QStringList& items = {});
+    QString Text() const { return currentText(); }
+    void SetText(const QString& text);
+    QStringList Items() const;
+
+    TNotifyEvent OnChange;
 };
 
 } // namespace vcl
