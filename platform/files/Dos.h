@@ -6,7 +6,8 @@
 // Drives, DOS paths and the current directory, mapped onto the host the way Windows
 // compatibility layers do: a devices folder of symbolic links ("c:" -> a host folder,
 // "com2" -> a serial device). Without the folder or an entry, C: is the home folder,
-// Z: is "/", and COMn is /dev/ttyS(n-1).
+// Z: is "/", and COMn is /dev/ttyS(n-1). The folder is read on every call, so a change
+// to it counts at once.
 namespace files {
 
 // The old run time's I/O error numbers, so the programs' messages stay the old ones.
@@ -26,19 +27,23 @@ enum IoError : int {
 
 // $UMBO_DOSDEVICES, else ~/.local/share/umbo/dosdevices.
 QString devicesFolder();
-// Host folder of a drive letter (either case), empty when the drive does not exist.
+// Host folder of a drive letter (either case), empty when the drive does not exist
+// (no entry and no default, or an entry whose folder is missing).
 QString driveRoot(QChar drive);
 // Upper-case letters of the drives that exist, in order.
 QStringList drives();
-// Host device behind COMn and behind the FOSSIL driver's port n.
+// Host device behind COMn ("comN" entry, else /dev/ttyS(n-1)) and behind the FOSSIL
+// driver's port for COMn ("fossilN" entry, else the same device as COMn). Empty for n < 1.
 QString serialDevice(int comNumber);
-QString fossilDevice(int portNumber);
+QString fossilDevice(int comNumber);
 // The devices folder's "windows" entry, else the folder holding the devices folder, as a DOS
 // path; empty when that folder does not exist.
 QString windowsDirectory();
 
-// A name the old file system accepts (8.3 not enforced; no wildcards, no reserved
-// characters, no control characters, no device names such as CON or COM1).
+// A name the old file system accepts (8.3 not enforced): not empty, not only dots, only
+// characters of the Windows character set, no control characters, none of * ? " / \ [ ] : | < >
+// + = ; , and no device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), with or
+// without an extension.
 bool validDosName(const QString& name);
 
 struct HostPath {
@@ -49,23 +54,33 @@ struct HostPath {
 
 // Resolves an absolute ("C:\X\Y"), drive-relative ("C:X"), rooted ("\X") or relative ("X\Y")
 // DOS path against the current drive and directory. Each component matches ignoring case,
-// an exact match first. resolveExisting needs the whole path to exist; resolveForCreate
-// needs the folder, and names a missing last component in upper case.
+// an exact match first; "." and ".." move as in DOS, and doubled backslashes count as one.
+// resolveExisting needs the whole path to exist (ioFileNotFound for a missing last name,
+// ioPathNotFound for a missing folder or drive); resolveForCreate needs the folder, and
+// names a missing last component in upper case. A refused name fails with ioPathNotFound
+// (malformed) or, for a device name, ioAccessDenied.
 HostPath resolveExisting(const QString& dosPath);
 HostPath resolveForCreate(const QString& dosPath);
 
-// The DOS path of a host path: on the drive whose folder holds it most closely.
+// The DOS path of a host path: on the drive whose folder holds it most closely. Empty when
+// no drive holds it.
 QString toDosPath(const QString& hostPath);
 
-// The program's current drive and directory, kept by this layer, shown as DOS paths
-// ("C:\UMAIL", "C:\" for a root) with the host's letter case. Starts as the process's
-// working directory.
+// The program's current drive and directory, kept by this layer (the process's working
+// directory is left alone), shown as DOS paths ("C:\UMAIL", "C:\" for a root) with the host's
+// letter case. Each drive has its own current directory, as in DOS; they start as the
+// process's working directory on its drive and the root elsewhere.
 QString currentDirectory();
 QChar currentDrive();
+// Empty when the drive does not exist.
 QString currentDirectoryOfDrive(QChar drive);
+// Like the old ChDir: a path with a drive letter also makes that drive the current one.
 IoError changeDirectory(const QString& dosPath);
 IoError changeDrive(QChar drive);
 // Forgets the current directories, so the next call starts again from the working directory.
 void resetCurrentDirectories();
+
+// Creates one folder; its parent must exist (like the old MkDir).
+IoError makeDirectory(const QString& dosPath);
 
 } // namespace files

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "platform/files/Dos.h"
+#include "platform/files/HostFile.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-
-#include <memory>
 
 namespace files {
 
-// A text file by DOS path: cp1252 on disk, CR LF written, CR LF or LF read.
+// A text file by DOS path: cp1252 on disk, CR LF written, CR LF or LF read (a CR that no LF
+// follows is part of the line). Opening an open file closes it first, as the old run time did.
 class TextFile {
 public:
     TextFile() = default;
-    ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
@@ -22,41 +20,54 @@ public:
     IoError rewrite(const QString& dosPath); // create or empty, for writing
     IoError append(const QString& dosPath);  // open an existing file for writing at its end
 
-    bool isOpen() const { return file_ != nullptr; }
-    bool eof() const;
+    bool isOpen() const { return file_.isOpen(); }
+    // True also when the file is not open or a read fails; readLine then tells why.
+    bool eof();
+    // The next line without its line end. At the end of the file the line is empty and the
+    // result ioOk, as the old run time read past the end of a text file.
     IoError readLine(QString& line);
     IoError write(const QString& text);
     IoError writeLine(const QString& line);
     IoError close();
 
 private:
-    IoError openHost(const HostPath& host, QIODevice::OpenMode mode);
-    std::unique_ptr<QFile> file_;
-    bool reading_ = false;
+    // Makes sure the buffer holds at least one byte unless the file has ended.
+    IoError fill();
+
+    HostFile file_;
+    QByteArray buffer_;
+    qsizetype next_ = 0;
 };
 
 // A file of fixed-size records by DOS path.
 class RecordFile {
 public:
-    explicit RecordFile(int recordSize) : recordSize_(recordSize) {}
-    ~RecordFile();
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit RecordFile(int recordSize);
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    IoError reset(const QString& dosPath);   // open for reading and writing
-    IoError rewrite(const QString& dosPath); // create or empty
-    bool isOpen() const { return file_ != nullptr; }
+    // Open an existing file; the old run time opened for reading and writing, which a
+    // read-only file refuses with ioAccessDenied, so readers that only read say so.
+    IoError reset(const QString& dosPath, Access access = Access::ReadWrite);
+    IoError rewrite(const QString& dosPath); // create or empty, for reading and writing
+    bool isOpen() const { return file_.isOpen(); }
     bool eof() const;
+    // Whole records in the file; a short last record does not count.
     qint64 recordCount() const;
+    // Moves to a record, counted from 0; past the end is allowed, as for writing.
     IoError seek(qint64 record);
-    // A short last record is ioDiskRead, as the old run time reported it.
+    // A short last record is ioDiskRead, as the old run time reported it; `record` is then
+    // left as it was.
     IoError read(QByteArray& record);
+    // Writes one record: `record` cut or filled with zero bytes to the record size.
     IoError write(const QByteArray& record);
     IoError close();
 
 private:
     int recordSize_;
-    std::unique_ptr<QFile> file_;
+    HostFile file_;
 };
 
 } // namespace files

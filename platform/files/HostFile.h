@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/files/Dos.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace files {
+
+// An open host file by its descriptor, with every failure as an old I/O error number.
+// Writes go straight to the descriptor, so a failing device reports at the write.
+class HostFile {
+public:
+    enum class Mode { Read, Write, ReadWrite };
+    enum class Opening { Existing, Append, CreateEmpty };
+
+    HostFile() = default;
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    IoError open(const HostPath& host, Mode mode, Opening opening);
+    bool isOpen() const { return descriptor_ >= 0; }
+    bool readable() const { return isOpen() && mode_ != Mode::Write; }
+    bool writable() const { return isOpen() && mode_ != Mode::Read; }
+
+    // Up to `size` bytes; fewer only at the end of the file.
+    IoError read(qint64 size, QByteArray& bytes);
+    IoError write(const QByteArray& bytes);
+    IoError seek(qint64 offset);
+    qint64 position() const;
+    qint64 size() const;
+    IoError close();
+
+private:
+    int descriptor_ = -1;
+    Mode mode_ = Mode::Read;
+};
+
+} // namespace files
