@@ -1,0 +1,53 @@
+#include "sender/Smsdatei.h"
+
+#include "platform/files/Cp1252.h"
+#include "platform/files/Texts.h"
+
+namespace {
+
+constexpr int maxTextLaenge = TSMSDatei::Slotgroesse - 1;
+
+QByteArray slot(const QString& text) {
+    QByteArray bytes = cp1252::encode(text.left(maxTextLaenge));
+    bytes.prepend(char(bytes.size()));
+    bytes.resize(TSMSDatei::Slotgroesse, '\0');
+    return bytes;
+}
+
+QString ausSlot(const QByteArray& bytes, int nummer) {
+    const qsizetype anfang = qsizetype(nummer) * TSMSDatei::Slotgroesse;
+    const auto laenge = static_cast<unsigned char>(bytes[anfang]);
+    return cp1252::decode(bytes.mid(anfang + 1, laenge));
+}
+
+bool hatPunktFuerSpeichern(const QString& name) {
+    return name[8] == u'.';
+}
+
+bool hatPunktFuerOeffnen(const QString& name) {
+    return name.right(4).contains(u'.');
+}
+
+} // namespace
+
+QByteArray TSMSDatei::Bytes() const {
+    return slot(Kennung) + slot(Netzvorwahl) + slot(Nummer) + slot(Sendetext);
+}
+
+TSMSDatei TSMSDatei::Aus(const QByteArray& bytes) {
+    return {ausSlot(bytes, 0), ausSlot(bytes, 1), ausSlot(bytes, 2), ausSlot(bytes, 3)};
+}
+
+TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog) {
+    TSMSDateiname ergebnis{AlsGrossbuchstaben(eingabe)};
+    QString& name = ergebnis.Name;
+    if (name.size() <= 9)
+        return ergebnis;
+    const bool hatPunkt =
+        dialog == TSMSDialog::Speichern ? hatPunktFuerSpeichern(name) : hatPunktFuerOeffnen(name);
+    if (!hatPunkt)
+        ergebnis.ZuLang = true;
+    else if (!name.endsWith("SMS"))
+        name += ".SMS";
+    return ergebnis;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A saved message: one record of four texts, each in a slot of a length byte and up to 255
+// characters of the Windows character set, the rest of the slot zero.
+struct TSMSDatei {
+    static constexpr int Groesse = 1024;
+    static constexpr int Slotgroesse = 256;
+
+    QString Kennung;
+    QString Netzvorwahl;
+    QString Nummer;
+    QString Sendetext;
+
+    // Texts longer than a slot holds are cut to 255 characters.
+    QByteArray Bytes() const;
+    // Reads the first record; the caller makes sure there are Groesse bytes.
+    static TSMSDatei Aus(const QByteArray& bytes);
+};
+
+// Which dialog a name is for: they look for the extension's dot in different places.
+enum class TSMSDialog { Speichern, Oeffnen };
+
+struct TSMSDateiname {
+    QString Name;
+    // The name is longer than this version takes without the expected dot; it is used as it is.
+    bool ZuLang = false;
+};
+
+// Upper-cases the name typed in and adds ".SMS" to a long name with another extension.
+TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog);
