@@ -237,17 +237,37 @@ void TImage::LoadPicture(const QString& resource, bool center) {
 
 namespace vcl {
 
-TComboBox::TComboBox(QWidget* parent, const QString& name, const QStringList& items)
+// Typing into the edit of a combo box brings in only characters the Windows set has.
+class WindowsCharsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return cp1252::representable(input) ? Acceptable : Invalid;
+    }
+};
+
+TComboBox::TComboBox(QWidget* parent, const QString& name, const QStringList& items,
+                     TComboBoxStyle style)
     : QComboBox(parent) {
     setObjectName(name);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     addItems(items);
-    connect(this, &QComboBox::editTextChanged, this, [this] { runHandler(OnChange, this); });
+    if (style == TComboBoxStyle::csDropDown) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        setValidator(new WindowsCharsValidator(this));
+        setCurrentIndex(-1);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { runHandler(OnChange, this); });
+    }
+    connect(this, &QComboBox::activated, this, [this] { runHandler(OnChange, this); });
 }
 
 void TComboBox::SetText(const QString& text) {
-    setEditText(text);
+    if (isEditable()) {
+        setEditText(text);
+        return;
+    }
+    setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
 QStringList TComboBox::Items() const {
@@ -255,6 +275,27 @@ QStringList TComboBox::Items() const {
     for (int i = 0; i < count(); ++i)
         items << itemText(i);
     return items;
+}
+
+void TComboBox::SetItems(const QStringList& items) {
+    const QString text = Text();
+    clear();
+    addItems(items);
+    SetText(text);
+}
+
+int TComboBox::ItemIndex() const {
+    return findText(Text(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (index < 0 || index >= count()) {
+        SetText({});
+        return;
+    }
+    setCurrentIndex(index);
+    if (isEditable())
+        setEditText(itemText(index));
 }
 
 } // namespace vcl

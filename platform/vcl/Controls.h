@@ -157,14 +157,26 @@ public:
 
 namespace vcl {
 
-// A combo box whose text may also be typed freely (the old csDropDown style).
+enum class TComboBoxStyle {
+    csDropDown,    // the text may be typed freely or picked from the list
+    csDropDownList // only the list's entries can be picked
+};
+
+// A combo box in the old styles. Its change handler runs when the user types or picks an
+// entry, not when code sets the text; a typed text holds only characters of the Windows set.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
-    TComboBox(QWidget* parent, const QString& name, const QStringList& items = {});
+    TComboBox(QWidget* parent, const QString& name, const QStringList& items = {},
+              TComboBoxStyle style = TComboBoxStyle::csDropDown);
     QString Text() const { return currentText(); }
+    // In a list-only box, a text that no entry has selects nothing.
     void SetText(const QString& text);
     QStringList Items() const;
+    void SetItems(const QStringList& items);
+    // The entry whose text is shown, or -1.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
 
     TNotifyEvent OnChange;
 };
