@@ -94,21 +94,15 @@ void TForm::Show() {
 TModalResult TForm::ShowModal() {
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
-    runHandler(OnShow, this);
-    placeOnScreen();
-    show();
-    raise();
-    activateWindow();
+    // The showing is modal from the show handler on, so a Close there ends it at once.
     QEventLoop loop;
     loop_ = &loop;
-    if (modalObserver())
-        QTimer::singleShot(0, this, [this] {
-            if (loop_ && modalObserver())
-                modalObserver()(*this);
-        });
+    runHandler(OnShow, this);
     while (true) {
-        if (modalResult_ == mrNone)
+        if (modalResult_ == mrNone) {
+            appearModal();
             loop.exec();
+        }
         if (Application && Application->Terminated() && modalResult_ == mrNone)
             modalResult_ = mrCancel;
         if (closeModal())
@@ -118,6 +112,20 @@ TModalResult TForm::ShowModal() {
     hide();
     setWindowModality(Qt::NonModal);
     return modalResult_;
+}
+
+void TForm::appearModal() {
+    if (isVisible())
+        return;
+    placeOnScreen();
+    show();
+    raise();
+    activateWindow();
+    if (modalObserver())
+        QTimer::singleShot(0, this, [this] {
+            if (loop_ && modalObserver())
+                modalObserver()(*this);
+        });
 }
 
 bool TForm::closeModal() {

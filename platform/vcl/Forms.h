@@ -63,6 +63,8 @@ protected:
 
 private:
     void placeOnScreen();
+    // Makes a modal showing visible, once.
+    void appearModal();
     // Returns true when the window may close now.
     bool closeModal();
     TButton* defaultButton() const;

@@ -58,6 +58,18 @@ TEST(Forms, TitleBarCloseRunsNoButtonHandlerAndGivesCancel) {
     EXPECT_EQ(form.events, (std::vector<std::string>{"show", "close"}));
 }
 
+TEST(Forms, CloseInTheShowHandlerEndsTheModalShowingUnseen) {
+    WindowHarness harness;
+    DemoForm form;
+    form.OnShow = [&form](TObject*) {
+        form.events.push_back("show");
+        form.Close();
+    };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(form.events, (std::vector<std::string>{"show", "close"}));
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(Forms, CloseHandlerCanKeepTheWindowOpen) {
     WindowHarness harness;
     DemoForm form;
