@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/files/Dos.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The settings of UMBO.CFG, seventeen texts named after their keys, in key order.
 struct TKonfiguration {
@@ -24,3 +29,36 @@ struct TKonfiguration {
 
     bool operator==(const TKonfiguration&) const = default;
 };
+
+// Shows the box text for a line that no key matches.
+using KonfigurationsMelder = std::function<void(const QString& text)>;
+// Told of every line that set a field, in file order: the key as the file writes it
+// ("ComPort") and the value; for readers that act on each line as it comes.
+using GeleseneZeile = std::function<void(const QString& schluessel, const QString& wert)>;
+
+// Reads the file (a DOS path; a bare name lies in the current directory) into `k`: each line
+// whose first characters are a key, in any letter case, sets that key's field to the line from
+// the second character after the key on; the later of two lines for a key counts; a key that
+// the file lacks keeps its field. Only a line's first 255 characters count. A line that no key
+// matches is reported, when a reporter is given, with "Die Datei UMBO.CFG ist fehlerhaft:" and
+// its first three characters in upper case. Returns false, leaving `k` as it was and reporting
+// nothing, when the file cannot be opened or read.
+bool Konfiguration_lesen(const QString& dateiname, TKonfiguration& k,
+                         const KonfigurationsMelder& meldeUnbekannteZeile,
+                         const GeleseneZeile& nachZeile = {});
+
+// Creates or empties the file and writes the seventeen lines "Key=value" in key order, CR LF
+// after each. Returns false when the file cannot be created, a line cannot be written or the
+// file cannot be closed; `fehler` then receives the old I/O error number. Lines written before
+// a failure stay in the file.
+bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
+                             files::IoError* fehler = nullptr);
+
+// The settings file in a program directory: the directory text ends in a backslash only at a
+// drive root ("C:\"), where the name follows without a second backslash.
+QString KonfigurationsdateiIn(const QString& verzeichnis);
+
+// The port speeds that the modem window's speed box offers, slowest first.
+const QStringList& DTEGeschwindigkeiten();
+// Exactly one of those speeds.
+bool istDTEGeschwindigkeit(const QString& wert);

@@ -10,25 +10,33 @@ constexpr qint64 chunkSize = 4096;
 } // namespace
 
 IoError TextFile::reset(const QString& dosPath) {
-    buffer_.clear();
-    next_ = 0;
+    forgetBuffer();
     return file_.open(resolveExisting(dosPath), HostFile::Mode::Read, HostFile::Opening::Existing);
 }
 
 IoError TextFile::rewrite(const QString& dosPath) {
+    forgetBuffer();
     return file_.open(resolveForCreate(dosPath), HostFile::Mode::Write,
                       HostFile::Opening::CreateEmpty);
 }
 
 IoError TextFile::append(const QString& dosPath) {
+    forgetBuffer();
     return file_.open(resolveExisting(dosPath), HostFile::Mode::Write, HostFile::Opening::Append);
 }
 
 IoError TextFile::fill() {
-    if (next_ < buffer_.size())
-        return ioOk;
+    if (failure_ != ioOk || next_ < buffer_.size())
+        return failure_;
     next_ = 0;
-    return file_.read(chunkSize, buffer_);
+    failure_ = file_.read(chunkSize, buffer_);
+    return failure_;
+}
+
+void TextFile::forgetBuffer() {
+    buffer_.clear();
+    next_ = 0;
+    failure_ = ioOk;
 }
 
 bool TextFile::eof() {
@@ -75,8 +83,7 @@ IoError TextFile::writeLine(const QString& line) {
 }
 
 IoError TextFile::close() {
-    buffer_.clear();
-    next_ = 0;
+    forgetBuffer();
     return file_.close();
 }
 

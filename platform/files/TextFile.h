@@ -21,7 +21,8 @@ public:
     IoError append(const QString& dosPath);  // open an existing file for writing at its end
 
     bool isOpen() const { return file_.isOpen(); }
-    // True also when the file is not open or a read fails; readLine then tells why.
+    // True also when the file is not open or a read has failed; readLine then tells why. A
+    // failed read sticks: every later readLine returns its error.
     bool eof();
     // The next line without its line end. At the end of the file the line is empty and the
     // result ioOk, as the old run time read past the end of a text file.
@@ -33,10 +34,12 @@ public:
 private:
     // Makes sure the buffer holds at least one byte unless the file has ended.
     IoError fill();
+    void forgetBuffer();
 
     HostFile file_;
     QByteArray buffer_;
     qsizetype next_ = 0;
+    IoError failure_ = ioOk;
 };
 
 // A file of fixed-size records by DOS path.

@@ -179,6 +179,20 @@ TEST_F(Files, DeviceThatFailsWritesGivesWriteError) {
     EXPECT_EQ(records.write("12345678"), ioDiskWrite);
 }
 
+TEST_F(Files, DeviceThatFailsReadsGivesReadErrorThatSticks) {
+    QFile::link("/proc/self/mem", devices.host("d/MEM"));
+    TextFile file;
+    ASSERT_EQ(file.reset("D:\\MEM"), ioOk);
+    EXPECT_TRUE(file.eof());
+    QString line;
+    EXPECT_EQ(file.readLine(line), ioDiskRead);
+    EXPECT_EQ(file.readLine(line), ioDiskRead);
+    RecordFile records(4);
+    ASSERT_EQ(records.reset("D:\\MEM", RecordFile::Access::ReadOnly), ioOk);
+    QByteArray record;
+    EXPECT_EQ(records.read(record), ioDiskRead);
+}
+
 TEST_F(Files, RecordsAreFixedInSize) {
     RecordFile file(4);
     ASSERT_EQ(file.rewrite("D:\\satz.dat"), ioOk);
