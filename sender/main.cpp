@@ -1,6 +1,11 @@
+#include "sender/Umbo.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    UmboInitialisieren();
+    const int exitCode = UmboAusfuehren();
+    UmboBeenden();
+    return exitCode;
 }
