@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace modemsim {
+
+enum class LetterCase { AsSent, Lower, Upper };
+
+// How a simulated message centre misbehaves, the way some real ones do.
+struct CentreOptions {
+    int dropAnswers = 0;      // the first n answers of each call are lost on the line
+    std::uint32_t lateMs = 0; // every answer leaves this much later
+    LetterCase letterCase = LetterCase::AsSent;
+    bool refuse = false;              // every message is refused
+    int refusalCode = 4;              // UCP error code of a refusal (04: operation not allowed)
+    bool silentOnBadChecksum = false; // no answer at all to a frame with a wrong checksum
+    QString banner{};                 // TAP: text the centre sends before its first "ID="
+};
+
+// A message the centre has taken for delivery.
+struct Submission {
+    QString recipient; // the address as the frame gave it
+    QString text;      // readable, German characters restored
+};
+
+// What a centre does in response to what it has received.
+struct Reaction {
+    QByteArray answer;
+    std::optional<Submission> accepted;
+    bool hangUp = false; // the centre clears the line after its answer
+};
+
+// A message centre's side of a call, free of any line or clock: bytes in, reactions out.
+class Centre {
+public:
+    virtual ~Centre() = default;
+    virtual std::vector<Reaction> receive(QByteArrayView data) = 0;
+};
+
+QByteArray inLetterCase(QByteArray text, LetterCase letterCase);
+
+} // namespace modemsim
