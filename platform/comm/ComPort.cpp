@@ -170,14 +170,15 @@ void TApdComPort::openDevice() {
     if (comNumber_ < 1)
         throw EAPDException(QString("Keine Schnittstelle gewählt (Nummer %1)").arg(comNumber_));
     const QString device = DeviceName();
-    serial_.setPortName(realDevice(device));
+    openedDevice_ = realDevice(device);
+    serial_.setPortName(openedDevice_);
     if (!serial_.open(QIODevice::ReadWrite)) {
         const QString reason = serial_.errorString();
         serial_.clearError();
         throw EAPDException(
             QString("%1 (%2) lässt sich nicht öffnen: %3").arg(portLabel(), device, reason));
     }
-    pseudoTerminal_ = isPseudoTerminal(serial_.portName());
+    pseudoTerminal_ = isPseudoTerminal(openedDevice_);
     refusals_.clear();
     try {
         applyLineSettings();
@@ -240,7 +241,7 @@ void TApdComPort::checkApplied(TLineSetting setting, bool applied) {
     serial_.clearError();
     if (!pseudoTerminal_)
         throw EAPDException(QString("%1 (%2) nimmt die Einstellung %3 nicht an: %4")
-                                .arg(portLabel(), serial_.portName(), settingName(setting), reason));
+                                .arg(portLabel(), openedDevice_, settingName(setting), reason));
     refusals_[setting] = reason;
 }
 

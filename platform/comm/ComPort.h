@@ -162,6 +162,7 @@ private:
     int stopBits_ = 1;
     bool dtr_ = true;
     bool rts_ = true;
+    QString openedDevice_;
     bool pseudoTerminal_ = false;
     std::map<TLineSetting, QString> refusals_;
 
