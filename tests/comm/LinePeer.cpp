@@ -93,10 +93,11 @@ void DevicesFolder::link(const QString& name, const QString& target) {
 }
 
 bool waitUntil(const std::function<bool()>& condition) {
-    // A blocking wait, so that the manual clock sees the loop go idle and moves on.
+    // A blocking wait, so that the manual clock sees the loop go idle and moves on; the
+    // recheck only ends a wait in vain, and is slower than any quiet spell of the clock.
     const QDeadlineTimer deadline(patienceMs);
     QTimer recheck;
-    recheck.start(20);
+    recheck.start(500);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
