@@ -22,8 +22,8 @@ QByteArray receivedData(qsizetype size) {
     return data;
 }
 
-const QByteArray triggerTexts[] = {"/R/51/A//", "NO CARRIER", "\r\x06\r", "ID=",
-                                   "\x1b[p\r",  "BUSY",       "ERROR",    "Press <esc> twice"};
+const QByteArray triggerTexts[] = {
+    "/R/51/A//", "NO CARRIER", "\r\x06\r", "ID=", "\x1b[p\r", "BUSY", "ERROR", "Press <esc> twice"};
 
 void BM_DataTriggers(benchmark::State& state) {
     comm::DataTriggers triggers;

@@ -206,7 +206,8 @@ void TApdComPort::applyLineSettings() {
 
 void TApdComPort::applyBaud() {
     if (baud_ <= 0)
-        throw EAPDException(QString("%1: Geschwindigkeit %2 ist ungültig").arg(portLabel()).arg(baud_));
+        throw EAPDException(
+            QString("%1: Geschwindigkeit %2 ist ungültig").arg(portLabel()).arg(baud_));
     checkApplied(TLineSetting::Baud, serial_.setBaudRate(baud_));
 }
 
@@ -262,7 +263,8 @@ void TApdComPort::PutString(const QString& text) {
 void TApdComPort::PutBlock(const QByteArray& bytes) {
     requireOpen();
     if (serial_.write(bytes) != bytes.size())
-        throw EAPDException(QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), serial_.errorString()));
+        throw EAPDException(
+            QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), serial_.errorString()));
     serial_.flush();
 }
 

@@ -44,9 +44,12 @@ QString caretDecoded(const QString& text) {
 }
 
 TApdModem::TApdModem(QObject* owner) : QObject(owner) {
-    answers_ = {{TDialResult::Connect, "CONNECT"},       {TDialResult::Busy, "BUSY"},
-                {TDialResult::Voice, "VOICE"},           {TDialResult::NoCarrier, "NO CARRIER"},
-                {TDialResult::NoDialTone, "NO DIALTONE"}, {TDialResult::Error, "ERROR"},
+    answers_ = {{TDialResult::Connect, "CONNECT"},
+                {TDialResult::Busy, "BUSY"},
+                {TDialResult::Voice, "VOICE"},
+                {TDialResult::NoCarrier, "NO CARRIER"},
+                {TDialResult::NoDialTone, "NO DIALTONE"},
+                {TDialResult::Error, "ERROR"},
                 {TDialResult::Ring, "RING"}};
 }
 

@@ -217,9 +217,9 @@ TEST_F(PortOnLine, DataAndTriggerEventsComeInTheOrderOfTheBytes) {
     const TTriggerHandle id = port.AddDataTrigger("ID=", true);
     const TTriggerHandle ready = port.AddDataTrigger("\x1b[p\r", true);
     arrive("ID=\x1b[P\rrest");
-    const std::vector<std::string> expected = {
-        "data ID=", "trigger " + std::to_string(id), "data \x1b[P\r",
-        "trigger " + std::to_string(ready), "data rest"};
+    const std::vector<std::string> expected = {"data ID=", "trigger " + std::to_string(id),
+                                               "data \x1b[P\r", "trigger " + std::to_string(ready),
+                                               "data rest"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(fired, (std::vector<TTriggerHandle>{id, ready}));
 }
@@ -296,7 +296,8 @@ TEST(TriggerHandles, AreNeverZeroAndNeverThoseOfLiveTriggers) {
     std::set<TTriggerHandle> live;
     std::vector<TTriggerHandle> order;
     for (int i = 0; i < 70000; ++i) {
-        const TTriggerHandle handle = i % 2 ? port.AddTimerTrigger() : port.AddDataTrigger("x", true);
+        const TTriggerHandle handle =
+            i % 2 ? port.AddTimerTrigger() : port.AddDataTrigger("x", true);
         ASSERT_NE(handle, 0);
         ASSERT_TRUE(live.insert(handle).second) << handle;
         order.push_back(handle);

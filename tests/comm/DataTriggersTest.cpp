@@ -46,7 +46,11 @@ const OneTriggerCase oneTriggerCases[] = {
     {"every occurrence", "OK", false, {"OKOKxOK"}, {1, 3, 6}},
     {"occurrences do not overlap", "AA", false, {"AAAAA"}, {1, 3}},
     {"21 characters", "ABCDEFGHIJKLMNOPQRSTU", false, {"xABCDEFGHIJ", "KLMNOPQRSTU"}, {21}},
-    {"any byte value", QByteArray("\x00\xff\x18", 3), false, {QByteArray("\xff\x00\xff\x18", 4)}, {3}},
+    {"any byte value",
+     QByteArray("\x00\xff\x18", 3),
+     false,
+     {QByteArray("\xff\x00\xff\x18", 4)},
+     {3}},
     {"a partial match at the end stays partial", "ID=", true, {"ID"}, {}},
 };
 

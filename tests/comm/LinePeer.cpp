@@ -1,8 +1,8 @@
 #include "tests/comm/LinePeer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ void LinePeer::answer(const QByteArray& text, const QByteArray& reply) {
 }
 
 DevicesFolder::DevicesFolder()
-    : previous_(qgetenv("UMBO_DOSDEVICES")), hadPrevious_(qEnvironmentVariableIsSet("UMBO_DOSDEVICES")) {
+    : previous_(qgetenv("UMBO_DOSDEVICES")),
+      hadPrevious_(qEnvironmentVariableIsSet("UMBO_DOSDEVICES")) {
     qputenv("UMBO_DOSDEVICES", folder_.path().toLocal8Bit());
 }
 

@@ -1,5 +1,5 @@
-#include "platform/comm/Handlers.h"
 #include "platform/comm/Modem.h"
+#include "platform/comm/Handlers.h"
 #include "platform/comm/ModemDialer.h"
 #include "platform/win/Clock.h"
 #include "tests/comm/PortFixture.h"
@@ -75,8 +75,10 @@ const AnswerCase answerCases[] = {
     {"Error", "\r\nERROR\r\n", {"DialStart", "ModemError", "Error"}, false},
     {"Ring", "\r\nRING\r\n", {"DialStart", "ModemRing"}, true},
     {"LowerCaseBusy", "\r\nbusy\r\n", {"DialStart", "Busy"}, false},
-    {"TwoFailuresInOneRead", "\r\nNO CARRIER\r\nERROR\r\n",
-     {"DialStart", "ModemNoCarrier", "NoCarrier"}, false},
+    {"TwoFailuresInOneRead",
+     "\r\nNO CARRIER\r\nERROR\r\n",
+     {"DialStart", "ModemNoCarrier", "NoCarrier"},
+     false},
 };
 
 class ModemAnswer : public Dialling, public ::testing::WithParamInterface<AnswerCase> {};
@@ -198,9 +200,8 @@ TEST(CaretNotation, Decodes) {
     const struct {
         const char* caret;
         const char* text;
-    } cases[] = {{"^M", "\r"},   {"^m", "\r"},     {"^[", "\x1b"}, {"^@x", "\0x"},
-                 {"^1", "^1"},   {"x^", "x^"},     {"AT", "AT"},   {"^_", "\x1f"},
-                 {"^`", "^`"},   {"^M^J", "\r\n"}};
+    } cases[] = {{"^M", "\r"}, {"^m", "\r"}, {"^[", "\x1b"}, {"^@x", "\0x"}, {"^1", "^1"},
+                 {"x^", "x^"}, {"AT", "AT"}, {"^_", "\x1f"}, {"^`", "^`"},   {"^M^J", "\r\n"}};
     for (const auto& c : cases) {
         const QByteArray expected = c.caret[1] == '@' ? QByteArray("\0x", 2) : QByteArray(c.text);
         EXPECT_EQ(caretDecoded(c.caret).toLatin1(), expected) << c.caret;
@@ -216,8 +217,8 @@ TEST_F(Dialling, TheModemsEventRunsToItsEndBeforeTheDiallersEvenWhenItWaits) {
     openAndDial();
     arrive("\r\nNO CARRIER\r\n");
     ASSERT_TRUE(waitUntil([&] { return events.size() == 4; }));
-    EXPECT_EQ(events, (Events{"DialStart", "ModemNoCarrier begins", "ModemNoCarrier ends",
-                              "NoCarrier"}));
+    EXPECT_EQ(events,
+              (Events{"DialStart", "ModemNoCarrier begins", "ModemNoCarrier ends", "NoCarrier"}));
 }
 
 TEST_F(Dialling, AnExceptionInTheModemsHandlerStillLetsTheDiallerReport) {

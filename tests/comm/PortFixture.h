@@ -21,6 +21,6 @@ protected:
     DevicesFolder devices;
     LinePeer peer;
     comm::TApdComPort port;
-    QByteArray seen; // what the port has reported as received
+    QByteArray seen;                         // what the port has reported as received
     std::vector<comm::TTriggerHandle> fired; // OnTriggerData, in order
 };
