@@ -54,6 +54,10 @@ const OneTriggerCase oneTriggerCases[] = {
     {"a partial match at the end stays partial", "ID=", true, {"ID"}, {}},
 };
 
+void PrintTo(const OneTriggerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OneTrigger : public ::testing::TestWithParam<OneTriggerCase> {};
 
 TEST_P(OneTrigger, MatchesWhereTheTextEnds) {

@@ -81,6 +81,10 @@ const AnswerCase answerCases[] = {
      false},
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ModemAnswer : public Dialling, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(ModemAnswer, GivesItsEventsInOrder) {
