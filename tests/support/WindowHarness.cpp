@@ -97,3 +97,46 @@ void WindowHarness::closeByTitleBar(vcl::TForm& form) {
     QCloseEvent event;
     QCoreApplication::sendEvent(&form, &event);
 }
+
+namespace {
+
+QPoint itemPlace(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found.isEmpty()) {
+        ADD_FAILURE() << "no entry " << text.toStdString() << " in "
+                      << list->objectName().toStdString();
+        return {-1, -1};
+    }
+    list->scrollToItem(found.front());
+    return list->visualItemRect(found.front()).center();
+}
+
+} // namespace
+
+void WindowHarness::clickItem(QListWidget* list, const QString& text) {
+    const QPoint place = itemPlace(list, text);
+    if (place.x() >= 0)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place);
+}
+
+void WindowHarness::doubleClickItem(QListWidget* list, const QString& text) {
+    const QPoint place = itemPlace(list, text);
+    if (place.x() < 0)
+        return;
+    // The second press of a double click arrives as the double click itself.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, place);
+}
+
+void WindowHarness::chooseItem(QComboBox* box, const QString& text) {
+    const int wanted = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(wanted, 0) << "no entry " << text.toStdString() << " in "
+                         << box->objectName().toStdString();
+    box->setFocus();
+    while (box->currentIndex() != wanted) {
+        const int before = box->currentIndex();
+        QTest::keyClick(box, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(box->currentIndex(), before) << "the box does not move";
+    }
+}

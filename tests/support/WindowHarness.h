@@ -5,6 +5,8 @@
 #include "platform/vcl/Menus.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QString>
 
 #include <deque>
@@ -44,6 +46,11 @@ public:
     static void choose(vcl::TMenuItem* item);
     static void pressButton(vcl::TForm& form, const QString& buttonName);
     static void closeByTitleBar(vcl::TForm& form);
+    // Mouse clicks on the entry of a list that shows this text.
+    static void clickItem(QListWidget* list, const QString& text);
+    static void doubleClickItem(QListWidget* list, const QString& text);
+    // Picks the entry of a closed combo box with the arrow keys, as a user can.
+    static void chooseItem(QComboBox* box, const QString& text);
 
     template <class Control> static Control* find(QWidget* form, const QString& name) {
         return form->findChild<Control*>(name);

@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDevices.h"
+#include "tests/support/WindowHarness.h"
 
 #include <QDir>
 #include <QTest>
@@ -100,41 +101,13 @@ protected:
     static std::string text(const QString& s) { return s.toStdString(); }
     static std::string current() { return files::currentDirectory().toStdString(); }
 
+    QString driveEntry(QChar letter) const { return drives->itemText(drives->findData(letter)); }
+
     static QStringList texts(const QListWidget* list) {
         QStringList shown;
         for (int row = 0; row < list->count(); ++row)
             shown << list->item(row)->text();
         return shown;
-    }
-
-    int rowOf(const QListWidget* list, const QString& shown) const {
-        return texts(list).indexOf(shown);
-    }
-
-    void doubleClick(QListWidget* list, const QString& shown) {
-        const int row = rowOf(list, shown);
-        ASSERT_GE(row, 0) << shown.toStdString();
-        const QRect place = list->visualItemRect(list->item(row));
-        // The second press of a double click arrives as the double click itself.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-    }
-
-    void click(QListWidget* list, const QString& shown) {
-        const int row = rowOf(list, shown);
-        ASSERT_GE(row, 0) << shown.toStdString();
-        const QRect place = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-    }
-
-    void chooseDrive(QChar letter) {
-        drives->setFocus();
-        while (drives->currentData().toChar() != letter) {
-            const int before = drives->currentIndex();
-            QTest::keyClick(drives, before < drives->findData(letter) ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(drives->currentIndex(), before);
-        }
     }
 
     TestDevices devices;
@@ -161,7 +134,7 @@ TEST_F(FileCtrlsTest, StartInTheCurrentFolderWithItsPathItsSubfoldersAndItsFiles
 }
 
 TEST_F(FileCtrlsTest, OpeningASubfolderMovesTheFileListThenTheLabelAndMakesItCurrent) {
-    doubleClick(folders, "ARCHIV");
+    WindowHarness::doubleClickItem(folders, "ARCHIV");
     EXPECT_EQ(events, (std::vector<std::string>{"files *.*", "folder C:\\UMAIL\\ARCHIV"}));
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\ARCHIV");
     EXPECT_EQ(texts(folders), (QStringList{"C:\\", "UMAIL", "ARCHIV"}));
@@ -180,22 +153,22 @@ TEST_F(FileCtrlsTest, OpeningAnEntryOfThePathGoesUpByEnterAsWell) {
 }
 
 TEST_F(FileCtrlsTest, ADriveMovesTheListsToItsCurrentFolderAndEachDriveKeepsItsOwn) {
-    doubleClick(folders, "ARCHIV");
+    WindowHarness::doubleClickItem(folders, "ARCHIV");
     events.clear();
-    chooseDrive('D');
+    WindowHarness::chooseItem(drives, driveEntry('D'));
     EXPECT_EQ(events, (std::vector<std::string>{"files *.*", "folder D:\\", "drive D:\\"}));
     EXPECT_EQ(files::currentDrive(), 'D');
     EXPECT_EQ(texts(folders), (QStringList{"D:\\", "DATEN"}));
-    chooseDrive('C');
+    WindowHarness::chooseItem(drives, driveEntry('C'));
     EXPECT_EQ(folderLabel->Caption(), "C:\\UMAIL\\ARCHIV");
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\ARCHIV");
 }
 
 TEST_F(FileCtrlsTest, SelectingAFileFillsTheEditBeforeTheClickHandler) {
-    click(fileList, "notiz.sms");
+    WindowHarness::clickItem(fileList, "notiz.sms");
     EXPECT_EQ(events, (std::vector<std::string>{"files notiz.sms", "click notiz.sms"}));
     events.clear();
-    click(fileList, "notiz.sms");
+    WindowHarness::clickItem(fileList, "notiz.sms");
     EXPECT_EQ(events, std::vector<std::string>{"click notiz.sms"});
     events.clear();
     QTest::keyClick(fileList, Qt::Key_Down);
@@ -207,15 +180,14 @@ TEST_F(FileCtrlsTest, TheFilterSetsTheMaskAndTheEditShowsItWhileNoFileIsSelected
     filter->SetFileList(fileList);
     EXPECT_EQ(texts(fileList), (QStringList{"BRIEF.SMS", "notiz.sms"}));
     EXPECT_EQ(fileEdit->Text(), "*.SMS");
-    filter->setFocus();
-    QTest::keyClick(filter, Qt::Key_Down);
+    WindowHarness::chooseItem(filter, "Texte (*.TXT)");
     EXPECT_EQ(fileList->Mask(), "*.TXT");
     EXPECT_EQ(texts(fileList), QStringList{"LIESMICH.TXT"});
     EXPECT_EQ(fileEdit->Text(), "*.TXT");
 }
 
 TEST_F(FileCtrlsTest, ShowingAgainReadsTheFolderAndKeepsTheSelection) {
-    click(fileList, "notiz.sms");
+    WindowHarness::clickItem(fileList, "notiz.sms");
     form.Hide();
     events.clear();
     form.Show();
@@ -230,7 +202,7 @@ TEST_F(FileCtrlsTest, ShowingAgainReadsTheFolderAndKeepsTheSelection) {
 }
 
 TEST_F(FileCtrlsTest, AFolderThatVanishedGivesWayToItsNearestParentOnShowing) {
-    doubleClick(folders, "ARCHIV");
+    WindowHarness::doubleClickItem(folders, "ARCHIV");
     form.Hide();
     QDir(devices.host("c/UMAIL/ARCHIV")).removeRecursively();
     form.Show();
@@ -240,14 +212,14 @@ TEST_F(FileCtrlsTest, AFolderThatVanishedGivesWayToItsNearestParentOnShowing) {
 
 TEST_F(FileCtrlsTest, TheLabelShowsALongPathShortenedButKeepsItWhole) {
     SetBounds(folderLabel, 10, 380, 60, 16);
-    doubleClick(folders, "ARCHIV");
+    WindowHarness::doubleClickItem(folders, "ARCHIV");
     EXPECT_EQ(folderLabel->Caption(), "C:\\UMAIL\\ARCHIV");
     EXPECT_EQ(folderLabel->text(), "C:\\...\\ARCHIV");
     EXPECT_EQ(folderLabel->toolTip(), "C:\\UMAIL\\ARCHIV");
 }
 
 TEST_F(FileCtrlsTest, TheFoldersStayCurrentAfterTheWindowCloses) {
-    doubleClick(folders, "alt");
+    WindowHarness::doubleClickItem(folders, "alt");
     form.Hide();
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\alt");
 }
