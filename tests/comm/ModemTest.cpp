@@ -2,6 +2,7 @@
 #include "platform/comm/Handlers.h"
 #include "platform/comm/ModemDialer.h"
 #include "platform/win/Clock.h"
+#include "tests/comm/ModemEvents.h"
 #include "tests/comm/PortFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +27,7 @@ protected:
         modem.SetDialTimeout(90);
         dialer.SetModem(&modem);
         dialer.SetPhoneNumber("01722278020");
-        log(modem.OnModemConnect, "ModemConnect");
-        log(modem.OnModemError, "ModemError");
-        log(modem.OnModemNoCarrier, "ModemNoCarrier");
-        log(modem.OnModemNoDialTone, "ModemNoDialTone");
-        log(modem.OnModemRing, "ModemRing");
-        log(modem.OnModemVoice, "ModemVoice");
-        log(modem.OnDialTimedOut, "DialTimedOut");
-        log(modem.OnConnectFailed, "ConnectFailed");
-        log(dialer.OnDialStart, "DialStart");
-        log(dialer.OnBusy, "Busy");
-        log(dialer.OnError, "Error");
-        log(dialer.OnNoCarrier, "NoCarrier");
-        log(dialer.OnNoDialTone, "NoDialTone");
-        log(dialer.OnVoice, "Voice");
-    }
-    void log(TModemEvent& event, const std::string& name) {
-        event = [this, name](QObject*) { events.push_back(name); };
+        logEvents(modem, dialer, events);
     }
     void openAndDial() {
         openPort();
@@ -54,10 +39,8 @@ protected:
 
     TApdModem modem;
     TApdModemDialer dialer;
-    std::vector<std::string> events;
+    Events events;
 };
-
-using Events = std::vector<std::string>;
 
 struct AnswerCase {
     const char* name;
