@@ -4,7 +4,9 @@
 #include "platform/files/Texts.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/win/CommandLine.h"
 #include "sender/Allopt.h"
+#include "sender/Kommandozeile.h"
 #include "sender/Modem.h"
 #include "sender/Netzwerte.h"
 #include "sender/Usrdialo.h"
@@ -97,6 +99,7 @@ void TStartinfo::FormCreate(TObject*) {
 
 void TStartinfo::FormShow(TObject*) {
     PrgVerzeichnis->SetCaption(files::currentDirectory());
+    Kommandozeile_bearbeiten(*this, win::commandLineWords());
 }
 
 void TStartinfo::StartkonfigurationAnwenden() {

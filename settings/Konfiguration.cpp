@@ -100,9 +100,12 @@ bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
     return ergebnis == files::ioOk;
 }
 
+QString DateiIn(const QString& verzeichnis, const QString& name) {
+    return verzeichnis.endsWith(u'\\') ? verzeichnis + name : verzeichnis + u'\\' + name;
+}
+
 QString KonfigurationsdateiIn(const QString& verzeichnis) {
-    return verzeichnis.endsWith(u'\\') ? verzeichnis + QStringLiteral("umbo.cfg")
-                                       : verzeichnis + QStringLiteral("\\umbo.cfg");
+    return DateiIn(verzeichnis, QStringLiteral("umbo.cfg"));
 }
 
 const QStringList& DTEGeschwindigkeiten() {

@@ -54,8 +54,10 @@ bool Konfiguration_lesen(const QString& dateiname, TKonfiguration& k,
 bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
                              files::IoError* fehler = nullptr);
 
-// The settings file in a program directory: the directory text ends in a backslash only at a
-// drive root ("C:\"), where the name follows without a second backslash.
+// A file in a program directory: the directory text ends in a backslash only at a drive root
+// ("C:\"), where the name follows without a second backslash.
+QString DateiIn(const QString& verzeichnis, const QString& name);
+// The settings file in a program directory.
 QString KonfigurationsdateiIn(const QString& verzeichnis);
 
 // The port speeds that the modem window's speed box offers, slowest first.

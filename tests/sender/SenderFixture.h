@@ -2,6 +2,7 @@
 
 #include "platform/files/Dos.h"
 #include "platform/vcl/Application.h"
+#include "platform/win/CommandLine.h"
 #include "sender/Infopic.h"
 #include "sender/Umbo.h"
 #include "tests/support/WindowHarness.h"
@@ -24,6 +25,7 @@ protected:
         savedDirectory = QDir::currentPath();
         QDir::setCurrent(programDirectory());
         files::resetCurrentDirectories();
+        win::setCommandLineArguments(QStringList{});
         UmboInitialisieren();
     }
 
@@ -32,6 +34,7 @@ protected:
         QDir::setCurrent(savedDirectory);
         files::resetCurrentDirectories();
         qunsetenv("UMBO_DOSDEVICES");
+        win::setCommandLineArguments(std::nullopt);
     }
 
     QString programDirectory() const { return root.path() + "/c/UMAIL"; }
