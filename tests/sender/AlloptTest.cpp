@@ -218,20 +218,30 @@ TEST_F(Allopt, AFailingSnapshotLineEndsUebernehmenWithTheIoException) {
     EXPECT_EQ(o()->Optionenkonfiguration.Netz, "D2");
 }
 
-TEST_F(Allopt, ASettingsFileThatCannotBeCreatedLeavesTheCopyAsItWas) {
-    QDir(programDirectory()).mkdir("UMBO.CFG");
-    harness.expectBox();
-    showOptions([this](TForm& form) {
-        WindowHarness::click(AllgemeineOptionen->D1Button);
-        harness.expectBox();
-        press(form, "Uebernehmen");
-        EXPECT_TRUE(form.isVisible()) << "the window stays open";
-        press(form, "OK");
-    });
-    EXPECT_EQ(harness.boxTexts(),
-              (std::vector<QString>{openFailure, "Fehler beim Schreiben der Datei UMBO.CFG!"}));
-    EXPECT_EQ(o()->Optionenkonfiguration.Netz, "");
-    EXPECT_EQ(written("UMBO.TMP").left(4), "D1\r\n") << "the snapshot was written first";
+// UMBO.CFG turns into a folder (cannot be created) or into a device that refuses every write
+// (a line fails) after the window has read it.
+TEST_F(Allopt, ASettingsFileThatCannotBeWrittenLeavesTheCopyAsItWas) {
+    for (const bool alsOrdner : {true, false}) {
+        SCOPED_TRACE(alsOrdner ? "folder" : "/dev/full");
+        harness.clearBoxes();
+        writeSettings({{"Netz", "D2"}});
+        showOptions([this, alsOrdner](TForm& form) {
+            const QString datei = programDirectory() + "/UMBO.CFG";
+            ASSERT_TRUE(QFile::remove(datei));
+            ASSERT_TRUE(alsOrdner ? QDir().mkdir(datei) : QFile::link("/dev/full", datei));
+            WindowHarness::click(AllgemeineOptionen->D1Button);
+            harness.expectBox();
+            press(form, "Uebernehmen");
+            EXPECT_TRUE(form.isVisible()) << "the window stays open";
+            press(form, "OK");
+        });
+        EXPECT_EQ(harness.boxTexts(),
+                  std::vector<QString>{"Fehler beim Schreiben der Datei UMBO.CFG!"});
+        EXPECT_EQ(o()->Optionenkonfiguration.Netz, "D2");
+        EXPECT_EQ(written("UMBO.TMP").left(4), "D1\r\n") << "the snapshot was written first";
+        QDir(programDirectory()).rmdir("UMBO.CFG");
+        QFile::remove(programDirectory() + "/UMBO.CFG");
+    }
 }
 
 } // namespace
