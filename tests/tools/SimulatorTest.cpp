@@ -329,6 +329,20 @@ TEST_F(SimulatorOnPty, LosesTheFirstAnswersOfACentreThatDropsThem) {
     EXPECT_EQ(simulator_->messages().size(), 2u);
 }
 
+TEST_F(SimulatorOnPty, FallsSilentAfterItsFirstAnswersWhenToldTo) {
+    simulator_->numberPlan().setOptions(QStringLiteral("01712092522"),
+                                        {.dropAnswers = 1, .muteAfter = 2});
+    connectTo("01712092522");
+    type("\r");
+    EXPECT_EQ(unread(), "");
+    type("\r");
+    EXPECT_EQ(output(), "ID=");
+    type("\x1bPG1\r");
+    EXPECT_EQ(unread(), "");
+    type("\x1bPG1\r");
+    EXPECT_EQ(unread(), "");
+}
+
 TEST_F(SimulatorOnPty, AnswersLateWhenToldTo) {
     simulator_->numberPlan().setOptions(QStringLiteral("01712092522"), {.lateMs = 2000});
     connectTo("01712092522");

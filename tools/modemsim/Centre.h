@@ -15,6 +15,7 @@ enum class LetterCase { AsSent, Lower, Upper };
 // How a simulated message centre misbehaves, the way some real ones do.
 struct CentreOptions {
     int dropAnswers = 0;      // the first n answers of each call are lost on the line
+    int muteAfter = -1;       // every answer after the first n of a call is lost (-1: none)
     std::uint32_t lateMs = 0; // every answer leaves this much later
     LetterCase letterCase = LetterCase::AsSent;
     bool refuse = false;              // every message is refused

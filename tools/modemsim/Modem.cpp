@@ -325,7 +325,7 @@ void Modem::connect() {
         centre_ = std::make_unique<UcpCentre>(station_.options);
     else
         centre_ = std::make_unique<TapCentre>(station_.options);
-    answersDropped_ = 0;
+    answersGiven_ = 0;
     escapeCount_ = 0;
     state_ = State::Online;
     lastReceivedMs_ = win::Clock::instance().now();
@@ -370,9 +370,12 @@ void Modem::deliver(Reaction reaction) {
     if (reaction.accepted)
         accepted_(AcceptedMessage{number_, reaction.accepted->recipient, reaction.accepted->text});
     QByteArray answer = std::move(reaction.answer);
-    if (!answer.isEmpty() && answersDropped_ < station_.options.dropAnswers) {
-        ++answersDropped_;
-        answer.clear();
+    if (!answer.isEmpty()) {
+        ++answersGiven_;
+        const CentreOptions& options = station_.options;
+        if (answersGiven_ <= options.dropAnswers ||
+            (options.muteAfter >= 0 && answersGiven_ > options.muteAfter))
+            answer.clear();
     }
     const bool hangUp = reaction.hangUp;
     const auto leave = [this, answer, hangUp] {

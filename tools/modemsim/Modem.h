@@ -99,7 +99,7 @@ private:
     QString number_;
     Station station_;
     std::unique_ptr<Centre> centre_;
-    int answersDropped_ = 0;
+    int answersGiven_ = 0; // answers of the call, lost ones included
     int escapeCount_ = 0;
     std::uint32_t lastReceivedMs_ = 0;
     win::Clock::TimerId silenceTimer_ = 0;

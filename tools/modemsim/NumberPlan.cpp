@@ -66,6 +66,8 @@ bool applyOption(const QString& option, CentreOptions* options) {
     int number = 0;
     if (name == u"drop")
         return parseCount(value, 1 << 20, &options->dropAnswers);
+    if (name == u"mute-after")
+        return parseCount(value, 1 << 20, &options->muteAfter);
     if (name == u"late") {
         const bool ok = parseCount(value, 1 << 30, &number);
         options->lateMs = std::uint32_t(number);
@@ -175,6 +177,7 @@ QString stationSyntax() {
     return QStringLiteral(
                "KIND[,OPTION...] with KIND one of %1 and the centres' OPTIONs\n"
                "  drop=N               the first N answers of each call are lost on the line\n"
+               "  mute-after=N         every answer after the first N of a call is lost\n"
                "  late=MS              every answer leaves MS milliseconds late\n"
                "  case=lower|upper     answers in lower or upper case\n"
                "  refuse[=CODE]        refuses every message (UCP error CODE, default 04; TAP RS)\n"
