@@ -1,5 +1,6 @@
 #include "sender/Umbo.h"
 
+#include "platform/comm/Handlers.h"
 #include "platform/vcl/Application.h"
 #include "sender/Allopt.h"
 #include "sender/Bbscall.h"
@@ -23,6 +24,8 @@ void UmboInitialisieren() {
     Application->SetExeName("UMBO.EXE");
     Application->SetTitle("Umbo-Mail 0.1");
     Application->SetHelpFile("Umbo.Hlp");
+    // The serial components' events are handlers like the windows' own.
+    comm::SetHandlerGuard(vcl::guarded);
     Application->CreateForm(Startinfo);
     Application->CreateForm(Userdialog);
     Application->CreateForm(Infofenster);
