@@ -1,6 +1,7 @@
 #include "sender/Smsdatei.h"
 
 #include "platform/files/Cp1252.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/Texts.h"
 
 namespace {
@@ -50,4 +51,26 @@ TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog) {
     else if (!name.endsWith("SMS"))
         name += ".SMS";
     return ergebnis;
+}
+
+files::IoError SMSDatei_schreiben(const QString& name, const TSMSDatei& datei) {
+    files::RecordFile datensatz(TSMSDatei::Groesse);
+    if (const files::IoError fehler = datensatz.rewrite(name); fehler != files::ioOk)
+        return fehler;
+    const files::IoError geschrieben = datensatz.write(datei.Bytes());
+    const files::IoError geschlossen = datensatz.close();
+    return geschrieben != files::ioOk ? geschrieben : geschlossen;
+}
+
+files::IoError SMSDatei_lesen(const QString& name, TSMSDatei& datei) {
+    files::RecordFile datensatz(TSMSDatei::Groesse);
+    if (const files::IoError fehler = datensatz.reset(name, files::RecordFile::Access::ReadOnly);
+        fehler != files::ioOk)
+        return fehler;
+    QByteArray bytes;
+    const files::IoError gelesen = datensatz.read(bytes);
+    datensatz.close();
+    if (gelesen == files::ioOk)
+        datei = TSMSDatei::Aus(bytes);
+    return gelesen;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
+#include "sender/Smsdialog.h"
 
-class TDateienoeffnen : public vcl::TForm {
+// Loads the message file named in its edit into the main window.
+class TDateienoeffnen : public TSMSDateidialog {
     Q_OBJECT
 public:
     TDateienoeffnen();
+
+    vcl::TEdit* SMSoeffnenedit;
+
+    void OKClick(vcl::TObject* Sender);
+    void AbbruchClick(vcl::TObject* Sender);
 
 private:
     void CreateControls();

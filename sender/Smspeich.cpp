@@ -1,5 +1,7 @@
 #include "sender/Smspeich.h"
 
+#include "sender/Usrdialo.h"
+
 using namespace vcl;
 
 TDateienspeichern* Dateienspeichern = nullptr;
@@ -10,10 +12,28 @@ TDateienspeichern::TDateienspeichern() {
 }
 
 void TDateienspeichern::CreateControls() {
-    SetCaption("SMS-Nachrichten speichern");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(456, 383);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SMSSpeichernEdit = DialogAnlegen(
+        "SMS-Nachrichten speichern", {456, 383}, "SMSSpeichernEdit",
+        QStringLiteral("Geben Sie hier den Namen für die Datei an, in der Ihre SMS-Nachricht "
+                       "abgelegt werden soll"),
+        145);
+    OK->SetModalResult(mrOk);
+    OK->OnClick = [this](TObject* sender) { OKClick(sender); };
+    Abbruch->SetModalResult(mrCancel);
+    Abbruch->OnClick = [this](TObject* sender) { AbbruchClick(sender); };
+}
+
+void TDateienspeichern::OKClick(TObject*) {
+    QString vorwahl = Userdialog->Netznummer->Caption();
+    vorwahl.chop(1);
+    const TSMSDatei datei{"001", vorwahl, Userdialog->Nummer->Text(),
+                          Userdialog->Sendetext->Text()};
+    const QString name = SMSDateinameNehmen(SMSSpeichernEdit->Text(), TSMSDialog::Speichern);
+    if (SMSDatei_schreiben(name, datei) != files::ioOk)
+        SMSDateifehlerZeigen("Fehler beim Speichern der Datei " + name + "!");
+    Close();
+}
+
+void TDateienspeichern::AbbruchClick(TObject*) {
+    Close();
 }

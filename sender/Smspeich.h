@@ -1,12 +1,17 @@
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
+#include "sender/Smsdialog.h"
 
-class TDateienspeichern : public vcl::TForm {
+// Saves the main window's message under the name in its edit.
+class TDateienspeichern : public TSMSDateidialog {
     Q_OBJECT
 public:
     TDateienspeichern();
+
+    vcl::TEdit* SMSSpeichernEdit;
+
+    void OKClick(vcl::TObject* Sender);
+    void AbbruchClick(vcl::TObject* Sender);
 
 private:
     void CreateControls();
