@@ -208,7 +208,7 @@ TOptionenStand TAllgemeineOptionen::Optionenstand() const {
 void TAllgemeineOptionen::OptionenstandSchreiben() const {
     const TOptionenStand stand = Optionenstand();
     files::TextFile datei;
-    if (datei.rewrite(Programmverzeichnis() + "\\umbo.tmp") != files::ioOk) {
+    if (datei.rewrite(DateiIn(Programmverzeichnis(), "umbo.tmp")) != files::ioOk) {
         Fehlermeldung("Fehler beim Schreiben der Datei UMBO.TMP!");
         return;
     }
