@@ -55,12 +55,12 @@ TAllgemeineOptionen::TAllgemeineOptionen() {
 }
 
 void TAllgemeineOptionen::CreateControls() {
-    SetCaption("Allgemeine Optionen");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    move(201, 84);
-    SetClientSize(456, 335);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Allgemeine Optionen",
+               .position = TPosition::poDesigned,
+               .left = 201,
+               .top = 84,
+               .clientWidth = 456,
+               .clientHeight = 335});
 
     Panel1 = new TPanel(Client(), "Panel1");
     AlignClient(Panel1);

@@ -10,10 +10,5 @@ TBBSCaller::TBBSCaller() {
 }
 
 void TBBSCaller::CreateControls() {
-    SetCaption("Umbo-Mail Support-Mailbox");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(646, 334);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Umbo-Mail Support-Mailbox", .clientWidth = 646, .clientHeight = 334});
 }

@@ -14,12 +14,13 @@ TBrowserDir::TBrowserDir() {
 }
 
 void TBrowserDir::CreateControls() {
-    SetCaption("Wo befindet sich Ihr WWW-Browser?");
-    SetBorderStyle(TBorderStyle::bsSizeable);
-    move(200, 99);
-    SetClientSize(489, 430);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Wo befindet sich Ihr WWW-Browser?",
+               .border = TBorderStyle::bsSizeable,
+               .position = TPosition::poDesigned,
+               .left = 200,
+               .top = 99,
+               .clientWidth = 489,
+               .clientHeight = 430});
 
     Panel2 = new TPanel(Client(), "Panel2");
     AlignClient(Panel2);

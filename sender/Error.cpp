@@ -10,12 +10,7 @@ TFehler::TFehler() {
 }
 
 void TFehler::CreateControls() {
-    SetCaption("Fehler");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(367, 234);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Fehler", .clientWidth = 367, .clientHeight = 234});
 
     Fehlerpanel = new TPanel(Client(), "Fehlerpanel");
     Fehlerpanel->SetBevelOuter(TBevelCut::bvLowered);

@@ -49,12 +49,7 @@ TStartinfo::TStartinfo() {
 }
 
 void TStartinfo::CreateControls() {
-    SetCaption("Umbo-Mail 0.1");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetClientSize(401, 319);
-    SetFormFont("System", 13);
-    SetProgramIcon();
-    SetPosition(TPosition::poScreenCenter);
+    SetDesign({.caption = "Umbo-Mail 0.1", .clientWidth = 401, .clientHeight = 319});
 
     Panel1 = new TPanel(Client(), "Panel1");
     AlignClient(Panel1);

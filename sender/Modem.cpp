@@ -24,12 +24,7 @@ TModemSetup::TModemSetup() {
 }
 
 void TModemSetup::CreateControls() {
-    SetCaption("Modem-Setup");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(481, 329);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Modem-Setup", .clientWidth = 481, .clientHeight = 329});
     CreatePortButtons();
     CreateLeitung();
     CreateModemBox();

@@ -13,12 +13,7 @@ TInfofenster::TInfofenster() {
 }
 
 void TInfofenster::CreateControls() {
-    SetCaption("Info");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(309, 322);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Info", .clientWidth = 309, .clientHeight = 322});
 
     Panel1 = new TPanel(Client(), "Panel1");
     AlignClient(Panel1);

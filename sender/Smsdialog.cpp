@@ -18,12 +18,7 @@ constexpr int buttonhoehe = 33;
 
 TEdit* TSMSDateidialog::DialogAnlegen(const QString& caption, QSize client, const QString& editName,
                                       const QString& hinweis, int listenbreite) {
-    SetCaption(caption);
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(client.width(), client.height());
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = caption, .clientWidth = client.width(), .clientHeight = client.height()});
 
     Panel1 = new TPanel(Client(), "Panel1");
     AlignClient(Panel1);

@@ -10,12 +10,7 @@ TTelBuchAbfrage::TTelBuchAbfrage() {
 }
 
 void TTelBuchAbfrage::CreateControls() {
-    SetCaption("Telefonbuch");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(400, 300);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Telefonbuch", .clientWidth = 400, .clientHeight = 300});
     TelekomButton = new TRadioButton(Client(), "TelekomButton", "Telekom D1");
     Mannesmannbutton = new TRadioButton(Client(), "Mannesmannbutton", "Mannesmann D2 Privat");
     Scallbutton = new TRadioButton(Client(), "Scallbutton", "Scall");

@@ -10,10 +10,5 @@ TSupport::TSupport() {
 }
 
 void TSupport::CreateControls() {
-    SetCaption("Umbo-Mail 0.1");
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(350, 346);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = "Umbo-Mail 0.1", .clientWidth = 350, .clientHeight = 346});
 }

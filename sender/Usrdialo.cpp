@@ -42,11 +42,10 @@ TRadioButton* TUserdialog::CreateNetzButton(const QString& name, const QString& 
 }
 
 void TUserdialog::CreateControls() {
-    SetBorderStyle(TBorderStyle::bsSingle);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(534, 353);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = QString(),
+               .border = TBorderStyle::bsSingle,
+               .clientWidth = 534,
+               .clientHeight = 353});
 
     Panel = new TPanel(Client(), "Panel");
     AlignClient(Panel);

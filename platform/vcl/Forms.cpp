@@ -63,6 +63,17 @@ void TForm::SetProgramIcon() {
     setWindowIcon(QIcon(":/icon.svg"));
 }
 
+void TForm::SetDesign(const TFormDesign& design) {
+    SetCaption(design.caption);
+    SetBorderStyle(design.border);
+    SetPosition(design.position);
+    if (design.position == TPosition::poDesigned)
+        move(design.left, design.top);
+    SetClientSize(design.clientWidth, design.clientHeight);
+    SetFormFont(design.fontFamily, design.fontPixelSize);
+    SetProgramIcon();
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
     layout_->setMenuBar(menu);
 }

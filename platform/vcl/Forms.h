@@ -17,6 +17,20 @@ class TButton;
 enum class TBorderStyle { bsDialog, bsSingle, bsSizeable };
 enum class TPosition { poDesigned, poScreenCenter };
 
+// What a window's design gives of its frame: caption, border, place, client area and font.
+struct TFormDesign {
+    QString caption;
+    TBorderStyle border = TBorderStyle::bsDialog;
+    TPosition position = TPosition::poScreenCenter;
+    // The window's place on the screen, for TPosition::poDesigned.
+    int left = 0;
+    int top = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    QString fontFamily = "System";
+    int fontPixelSize = 13;
+};
+
 // A window with the old forms' semantics: controls placed in a client area of fixed pixel
 // size below the menu bar; ShowModal runs the show handler before the window is visible,
 // then a nested event loop until a modal result is set, then the close handler.
@@ -34,6 +48,8 @@ public:
     void SetFormFont(const QString& family, int pixelSize);
     void SetProgramIcon();
     void SetMenu(TMainMenu* menu);
+    // Caption, border, place, client area, font and the program's icon in one go.
+    void SetDesign(const TFormDesign& design);
 
     // The area that controls are placed in; (0,0) is its upper left corner.
     QWidget* Client() const { return client_; }
