@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 
 #include <algorithm>
 
@@ -226,7 +227,22 @@ void TApdComPort::applyStopBits() {
 }
 
 void TApdComPort::applyDTR() {
-    checkApplied(TLineSetting::DTR, serial_.setDataTerminalReady(dtr_));
+    const bool applied = serial_.setDataTerminalReady(dtr_);
+    checkApplied(TLineSetting::DTR, applied);
+    if (!applied)
+        showDtrByLineSpeed();
+}
+
+// A pseudo-terminal has no modem lines. Its far end still learns of a dropped DTR the way
+// POSIX hangs up such a line, by an output speed of 0; the port's speed raises it again.
+void TApdComPort::showDtrByLineSpeed() {
+    if (dtr_) {
+        serial_.setBaudRate(baud_);
+        return;
+    }
+    termios settings{};
+    if (::tcgetattr(serial_.handle(), &settings) == 0 && ::cfsetospeed(&settings, B0) == 0)
+        ::tcsetattr(serial_.handle(), TCSANOW, &settings);
 }
 
 void TApdComPort::applyRTS() {

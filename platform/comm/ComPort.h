@@ -135,6 +135,7 @@ private:
     void applyParity();
     void applyStopBits();
     void applyDTR();
+    void showDtrByLineSpeed();
     void applyRTS();
     // Records a refusal on a pseudo-terminal; anywhere else it is an error.
     void checkApplied(TLineSetting setting, bool applied);

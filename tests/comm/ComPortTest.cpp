@@ -102,6 +102,18 @@ TEST_F(PortOnLine, PseudoTerminalRefusalsAreRecordedAndTheLineGoesOn) {
     EXPECT_TRUE(peer.waitFor("ATZ\r"));
 }
 
+TEST_F(PortOnLine, OnAPseudoTerminalDtrShowsAsTheLineSpeed) {
+    port.SetBaud(9600);
+    port.SetDTR(false);
+    openPort();
+    EXPECT_EQ(lineSpeed(peer.slaveDescriptor()), speed_t(B0));
+    port.SetDTR(true);
+    EXPECT_EQ(lineSpeed(peer.slaveDescriptor()), speed_t(B9600));
+    port.SetDTR(false);
+    EXPECT_EQ(lineSpeed(peer.slaveDescriptor()), speed_t(B0));
+    EXPECT_EQ(port.Baud(), 9600);
+}
+
 TEST_F(PortOnLine, LineFormatOutsideTheRangeIsRefusedAtOnce) {
     EXPECT_THROW(port.SetDataBits(9), EAPDException);
     EXPECT_THROW(port.SetStopBits(3), EAPDException);

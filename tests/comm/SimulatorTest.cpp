@@ -147,6 +147,17 @@ TEST_F(OnTheSimulator, AbandonedDialLeavesTheModemInCommandStateWithoutEvents) {
     EXPECT_TRUE(sim->sent().contains("NO CARRIER"));
 }
 
+TEST_F(OnTheSimulator, DroppingDtrHangsUpTheSimulatedModem) {
+    dial("01722278020");
+    settle(2);
+    port->SetDTR(false);
+    ASSERT_TRUE(waitUntil([&] { return sim->state() == modemsim::Modem::State::Command; }));
+    port->SetDTR(true);
+    dial("01722278020");
+    settle(4);
+    EXPECT_EQ(events, (Events{"DialStart", "ModemConnect", "DialStart", "ModemConnect"}));
+}
+
 class OnTheSimulatorsManualClock : public OnTheSimulator {
 protected:
     OnTheSimulatorsManualClock() : OnTheSimulator(std::make_unique<win::ManualClock>(100)) {}

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <functional>
@@ -25,6 +26,14 @@ public:
     PtyLine& operator=(const PtyLine&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+
+    // Hangs up as POSIX does on a line without modem lines: an output speed of 0; any other
+    // speed raises DTR again.
+    bool setOutputSpeed(speed_t speed) const {
+        termios settings{};
+        return ::tcgetattr(fd_, &settings) == 0 && ::cfsetospeed(&settings, speed) == 0 &&
+               ::tcsetattr(fd_, TCSANOW, &settings) == 0;
+    }
 
     bool write(const QByteArray& bytes) const {
         return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size();

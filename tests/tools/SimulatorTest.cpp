@@ -382,6 +382,25 @@ TEST_F(SimulatorOnPty, HangsUpWhenTheStationOrTheDtrSaysSo) {
     EXPECT_EQ(unread(), "");
 }
 
+TEST_F(SimulatorOnPty, HearsTheDteDropDtrByAnOutputSpeedOfZero) {
+    connectTo("01722278020");
+    // Other changes of the settings leave the call; the data after them shows they were read.
+    ASSERT_TRUE(line_->setOutputSpeed(B9600));
+    type("x");
+    EXPECT_EQ(simulator_->state(), Modem::State::Online);
+    ASSERT_TRUE(line_->setOutputSpeed(B0));
+    line_->pumpUntil([&] { return simulator_->state() == Modem::State::Command; });
+    EXPECT_EQ(simulator_->state(), Modem::State::Command);
+
+    ASSERT_TRUE(line_->setOutputSpeed(B2400));
+    type("ATDP01722278020\r");
+    advance(dialDelay);
+    EXPECT_EQ(output(), connect2400);
+    ASSERT_TRUE(line_->setOutputSpeed(B0));
+    line_->pumpUntil([&] { return simulator_->state() == Modem::State::Command; });
+    EXPECT_EQ(simulator_->state(), Modem::State::Command);
+}
+
 TEST_F(SimulatorOnPty, FollowsTheDtrSettingWhenDtrDrops) {
     struct Case {
         QByteArray setting;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,8 +37,11 @@ Simulator::~Simulator() {
 bool Simulator::startPty() {
     closeLine();
     // Raw from the start: a cooked pseudo-terminal would turn CR into LF and echo the data.
+    // EXTPROC makes every change of the line settings reach the master as a packet: a DTE
+    // there hangs up by an output speed of 0, as POSIX hangs up a line without modem lines.
     termios raw{};
     cfmakeraw(&raw);
+    raw.c_lflag |= EXTPROC;
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
@@ -54,6 +58,8 @@ bool Simulator::startPty() {
     setFlags(slave);
     ptySlaveFd_ = slave;
     devicePath_ = QString::fromLocal8Bit(name);
+    int on = 1;
+    packets_ = ::ioctl(master, TIOCPKT, &on) == 0;
     serve(master);
     return true;
 }
@@ -124,11 +130,15 @@ void Simulator::readLine() {
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(fd_, buffer, sizeof buffer);
+        if (count > 0 && packets_ && buffer[0] != TIOCPKT_DATA) {
+            if (buffer[0] & TIOCPKT_IOCTL)
+                readDteSpeed();
+            continue;
+        }
         if (count > 0) {
-            const QByteArray bytes(buffer, count);
-            received_.append(bytes);
-            emit dataReceived(bytes);
-            modem_.receive(bytes);
+            const int start = packets_ ? 1 : 0;
+            if (count > start)
+                receive(QByteArray(buffer + start, count - start));
             continue;
         }
         if (count < 0 && errno == EINTR)
@@ -142,6 +152,22 @@ void Simulator::readLine() {
         emit lineLost(error_);
         return;
     }
+}
+
+void Simulator::receive(const QByteArray& bytes) {
+    received_.append(bytes);
+    emit dataReceived(bytes);
+    modem_.receive(bytes);
+}
+
+void Simulator::readDteSpeed() {
+    termios settings{};
+    if (::tcgetattr(fd_, &settings) != 0)
+        return;
+    const bool hungUp = cfgetospeed(&settings) == B0;
+    if (hungUp && !dteHungUp_)
+        modem_.dtrDropped();
+    dteHungUp_ = hungUp;
 }
 
 void Simulator::write(const QByteArray& bytes) {
@@ -190,6 +216,8 @@ void Simulator::closeLine() {
     if (!linkPath_.isEmpty())
         QFile::remove(std::exchange(linkPath_, {}));
     devicePath_.clear();
+    packets_ = false;
+    dteHungUp_ = false;
 }
 
 } // namespace modemsim

@@ -48,7 +48,8 @@ public:
     Modem::State state() const { return modem_.state(); }
     // The station clears the line: NO CARRIER.
     void dropLine() { modem_.stationHangsUp(); }
-    // What the DTE's dropping DTR does to the modem, for a DTE that cannot show it.
+    // What the DTE's dropping DTR does to the modem, for a DTE that cannot show it. On the
+    // simulator's own pseudo-terminal a DTE shows it by setting the output speed to 0.
     void dropDtr() { modem_.dtrDropped(); }
 
 signals:
@@ -61,6 +62,9 @@ signals:
 private:
     void serve(int fd);
     void readLine();
+    void receive(const QByteArray& bytes);
+    // The DTE changed its line settings; an output speed of 0 is its DTR dropping.
+    void readDteSpeed();
     void write(const QByteArray& bytes);
     void flush();
     void accept(const AcceptedMessage& message);
@@ -69,7 +73,9 @@ private:
     NumberPlan plan_;
     Modem modem_;
     int fd_ = -1;
-    int ptySlaveFd_ = -1; // held open so that the pseudo-terminal lives while no one has it
+    int ptySlaveFd_ = -1;  // held open so that the pseudo-terminal lives while no one has it
+    bool packets_ = false; // the pty's master reads packets: data, or news of the settings
+    bool dteHungUp_ = false;
     QString devicePath_;
     QString linkPath_;
     QString error_;

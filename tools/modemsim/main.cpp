@@ -46,8 +46,8 @@ QString description() {
                "network behind it: UCP and TAP message centres and numbers that fail.\n"
                "It prints the line's path first; open that path as the serial port.\n"
                "Accepted messages are printed as \"<centre> <recipient>: <text>\".\n"
-               "A pseudo-terminal has no DTR: a call ends after --silence seconds without "
-               "data.\n\n") +
+               "A pseudo-terminal has no DTR: an output speed of 0 drops it, and a call\n"
+               "ends after --silence seconds without data.\n\n") +
            numberPlanText() + QStringLiteral("\nSTATION: ") + modemsim::stationSyntax() +
            QStringLiteral("\nNUMBER may end in * to stand for every number beginning so.");
 }
