@@ -68,9 +68,6 @@ void TransferFixture::send(const QString& number, const QString& text) {
     Userdialog->Nummer->SetText(number);
     Userdialog->Sendetext->SetText(text);
     Userdialog->Senden->Click();
-    // A pseudo-terminal has no DTR line; the simulated modem hears the drop this way.
-    if (simulator && !Datenuebertragung->ComPort1->DTR())
-        simulator->dropDtr();
 }
 
 void TransferFixture::expectTransmission(WindowHarness::Action whileShown) {
