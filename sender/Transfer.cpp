@@ -98,12 +98,9 @@ TDatenuebertragung::TDatenuebertragung() {
 }
 
 void TDatenuebertragung::CreateControls() {
-    SetCaption(QStringLiteral("SMS-Datenübertragung"));
-    SetBorderStyle(TBorderStyle::bsDialog);
-    SetPosition(TPosition::poScreenCenter);
-    SetClientSize(345, 170);
-    SetFormFont("System", 13);
-    SetProgramIcon();
+    SetDesign({.caption = QStringLiteral("SMS-Datenübertragung"),
+               .clientWidth = 345,
+               .clientHeight = 170});
 
     Statuspanel = new TPanel(Client(), "Statuspanel");
     Statuspanel->SetBevelOuter(TBevelCut::bvLowered);

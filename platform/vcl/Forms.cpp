@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace vcl {
 namespace {
 
@@ -103,6 +105,9 @@ void TForm::Show() {
 }
 
 TModalResult TForm::ShowModal() {
+    // A second modal showing inside the first would never give its loop back.
+    if (loop_ || isVisible())
+        throw std::logic_error("Ein sichtbares Fenster kann nicht modal gemacht werden");
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     // The showing is modal from the show handler on, so a Close there ends it at once.

@@ -214,3 +214,19 @@ TEST(MessageBoxes, CaptionsAndButtonsAreTheGermanOnes) {
     EXPECT_EQ(captions, (std::vector<QString>{QString::fromUtf8("Bestätigen"), "Fehler", "Warnung",
                                               "Information"}));
 }
+
+TEST(Forms, ShowingAVisibleWindowModallyFailsInsteadOfHanging) {
+    WindowHarness harness;
+    DemoForm form;
+    bool refused = false;
+    harness.expectModal("Demo", [&](TForm& f) {
+        try {
+            f.ShowModal();
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        WindowHarness::pressButton(f, "OK");
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(refused);
+}
