@@ -17,6 +17,9 @@ BoxObserver& boxObserver() {
     return observer;
 }
 
+constexpr int margin = 12;
+constexpr int symbolSize = 32;
+
 struct ButtonSpec {
     QString name;
     QString caption;
@@ -51,6 +54,11 @@ QStyle::StandardPixmap symbolOf(BoxRecord::Kind kind) {
         break;
     }
     return QStyle::SP_MessageBoxInformation;
+}
+
+// The plain box, like the old ShowMessage, shows its text without a symbol.
+int symbolWidthOf(BoxRecord::Kind kind) {
+    return kind == BoxRecord::Kind::Plain ? 0 : symbolSize;
 }
 
 QString captionOf(TMsgDlgType type) {
@@ -93,8 +101,6 @@ TModalResult showBox(BoxRecord::Kind kind, const QString& caption, const QString
     return box.ShowModal();
 }
 
-constexpr int margin = 12;
-constexpr int symbolSize = 32;
 constexpr int buttonWidth = 75;
 constexpr int buttonHeight = 25;
 
@@ -113,21 +119,24 @@ TMessageForm::TMessageForm(BoxRecord::Kind kind, const QString& caption, const Q
     SetPosition(TPosition::poScreenCenter);
     SetFormFont("MS Sans Serif", 13);
 
-    auto* symbol = new TImage(Client(), "Image");
-    symbol->setPixmap(QApplication::style()->standardIcon(symbolOf(kind)).pixmap(symbolSize));
-    SetBounds(symbol, margin, margin, symbolSize, symbolSize);
+    const int symbolWidth = symbolWidthOf(kind);
+    if (symbolWidth > 0) {
+        auto* symbol = new TImage(Client(), "Image");
+        symbol->setPixmap(QApplication::style()->standardIcon(symbolOf(kind)).pixmap(symbolSize));
+        SetBounds(symbol, margin, margin, symbolSize, symbolSize);
+    }
 
     auto* message = new TLabel(Client(), "Message", text);
     message->setWordWrap(true);
     const QFontMetrics metrics(font());
     const QRect textRect = metrics.boundingRect(QRect(0, 0, 400, 2000), Qt::TextWordWrap, text);
-    const int textLeft = margin * 2 + symbolSize;
+    const int textLeft = symbolWidth > 0 ? margin * 2 + symbolWidth : margin;
     SetBounds(message, textLeft, margin, textRect.width() + 4, textRect.height() + 4);
     message->setAccessibleName(text);
 
     const int rowWidth = int(buttons.size()) * (buttonWidth + 8) - 8;
     const int width = std::max(textLeft + textRect.width() + margin + 4, rowWidth + 2 * margin);
-    const int top = margin + std::max(symbolSize, textRect.height() + 4) + margin;
+    const int top = margin + std::max(symbolWidth, textRect.height() + 4) + margin;
     int left = (width - rowWidth) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const ButtonSpec spec = specOf(buttons[i]);

@@ -230,3 +230,16 @@ TEST(Forms, ShowingAVisibleWindowModallyFailsInsteadOfHanging) {
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_TRUE(refused);
 }
+
+TEST(MessageBoxes, PlainBoxHasTheProgramNameAndNoSymbol) {
+    WindowHarness harness;
+    bool symbol = true;
+    harness.expectModal("MessageBox", [&](TForm& box) {
+        symbol = box.findChild<TImage*>("Image") != nullptr;
+        WindowHarness::pressButton(box, "OK");
+    });
+    ShowMessage("Gesendet!");
+    EXPECT_FALSE(symbol);
+    ASSERT_EQ(harness.boxes().size(), 1u);
+    EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Plain);
+}
