@@ -191,8 +191,10 @@ void TApdComPort::openDevice() {
 }
 
 void TApdComPort::closeDevice() {
+    // Flushing can find the line gone, and then the port has closed already.
     serial_.flush();
-    serial_.close();
+    if (serial_.isOpen())
+        serial_.close();
     dataTriggers_.restart();
 }
 
@@ -278,10 +280,15 @@ void TApdComPort::PutString(const QString& text) {
 
 void TApdComPort::PutBlock(const QByteArray& bytes) {
     requireOpen();
+    const auto failed = [this](const QString& reason) {
+        return EAPDException(QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), reason));
+    };
     if (serial_.write(bytes) != bytes.size())
-        throw EAPDException(
-            QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), serial_.errorString()));
+        throw failed(serial_.errorString());
     serial_.flush();
+    // Handing the bytes over can find the line gone; OnPortLost follows.
+    if (!Open())
+        throw failed(lostReason_);
 }
 
 void TApdComPort::onReadyRead() {
@@ -307,9 +314,11 @@ void TApdComPort::onError(QSerialPort::SerialPortError error) {
     if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !Open())
         return;
     TTriggerMessage message = messageOf(TTriggerMessage::PortLost);
-    message.reason = serial_.errorString();
+    message.reason = lostReason_ = serial_.errorString();
     serial_.clearError();
-    closeDevice();
+    // Without flushing: what is unsent cannot go out, and trying would report the loss again.
+    serial_.close();
+    dataTriggers_.restart();
     enqueue({std::move(message), {}});
 }
 

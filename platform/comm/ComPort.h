@@ -83,7 +83,8 @@ public:
     // The host device that the port uses, or would use when opened now.
     QString DeviceName() const;
 
-    // Sends the characters as they are (in the Windows character set).
+    // Sends the characters as they are (in the Windows character set). Raises
+    // EAPDException when the port is closed or the line turns out to be gone.
     void PutString(const QString& text);
     void PutBlock(const QByteArray& bytes);
 
@@ -166,6 +167,7 @@ private:
     QString openedDevice_;
     bool pseudoTerminal_ = false;
     std::map<TLineSetting, QString> refusals_;
+    QString lostReason_; // why the line went away last
 
     DataTriggers dataTriggers_;
     std::vector<TimerTrigger> timers_;

@@ -176,6 +176,18 @@ TEST_F(PortOnLine, ALostLineClosesThePortOnceAndTellsTheOwner) {
     EXPECT_FALSE(reason.isEmpty());
 }
 
+TEST_F(PortOnLine, SendingOnALineJustGoneRaisesAndClosesThePortOnce) {
+    int lost = 0;
+    port.OnPortLost = [&](QObject*, const QString&) { ++lost; };
+    openPort();
+    peer.vanish();
+    EXPECT_THROW(port.PutString("ATZ\r"), EAPDException);
+    EXPECT_FALSE(port.Open());
+    EXPECT_THROW(port.PutString("ATZ\r"), EAPDException);
+    drain();
+    EXPECT_EQ(lost, 1);
+}
+
 // --- data triggers on the line ---
 
 TEST_F(PortOnLine, DataBeforeTheTriggerWasAddedDoesNotCount) {
