@@ -344,10 +344,13 @@ void TApdComPort::SetTimerTrigger(TTriggerHandle handle, std::int32_t ticks, boo
     win::Clock& clock = win::Clock::instance();
     clock.cancel(timer->clockTimer);
     timer->clockTimer = 0;
+    // A run-out not yet delivered belongs to the count that has just been stopped.
+    dropQueued(handle);
     if (!activate)
         return;
-    const std::uint32_t ms = std::uint32_t(std::max<std::int32_t>(ticks, 0)) * msPerTick;
-    timer->clockTimer = clock.schedule(ms, [this, handle] { onTimerRunOut(handle); });
+    const std::uint64_t ms = std::uint64_t(std::max<std::int32_t>(ticks, 0)) * msPerTick;
+    timer->clockTimer = clock.schedule(std::uint32_t(std::min<std::uint64_t>(ms, UINT32_MAX)),
+                                       [this, handle] { onTimerRunOut(handle); });
 }
 
 void TApdComPort::onTimerRunOut(TTriggerHandle handle) {
@@ -365,12 +368,16 @@ bool TApdComPort::RemoveTrigger(TTriggerHandle handle) {
         timers_.erase(timer);
         removed = true;
     }
+    dropQueued(handle);
+    return removed;
+}
+
+void TApdComPort::dropQueued(TTriggerHandle handle) {
     std::erase_if(queue_, [handle](const Pending& pending) {
         const TTriggerMessage& message = pending.message;
         return !pending.work && message.handle == handle &&
                (message.kind == TTriggerMessage::Data || message.kind == TTriggerMessage::Timer);
     });
-    return removed;
 }
 
 TTriggerHandle TApdComPort::newHandle() {

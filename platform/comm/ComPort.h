@@ -94,7 +94,8 @@ public:
     // A timer trigger does nothing until SetTimerTrigger starts it.
     TTriggerHandle AddTimerTrigger();
     // Starts or restarts the timer for `ticks` ticks (activate), or stops it; when it
-    // runs out it fires once, and starting it again re-arms it.
+    // runs out it fires once, and starting it again re-arms it. A run-out that is still
+    // queued when the timer is restarted or stopped is not delivered.
     void SetTimerTrigger(TTriggerHandle handle, std::int32_t ticks, bool activate);
     // Returns false when no trigger has the handle.
     bool RemoveTrigger(TTriggerHandle handle);
@@ -151,6 +152,8 @@ private:
     bool inUse(TTriggerHandle handle) const;
     std::vector<TimerTrigger>::iterator findTimer(TTriggerHandle handle);
 
+    // Forgets the trigger's events that are queued but not yet delivered.
+    void dropQueued(TTriggerHandle handle);
     void enqueue(Pending pending);
     void dispatchNext();
     void deliver(const TTriggerMessage& message);

@@ -103,17 +103,47 @@ TEST_F(TimerTriggers, OnlyTimerTriggersCanBeSet) {
     EXPECT_THROW(port->SetTimerTrigger(data, 36, true), EAPDException);
 }
 
-TEST_F(TimerTriggers, ATimerRemovedByAnEarlierEventOfTheSameMomentStaysSilent) {
-    const TTriggerHandle first = port->AddTimerTrigger();
-    const TTriggerHandle second = port->AddTimerTrigger();
-    port->OnTriggerTimer = [&](QObject*, TTriggerHandle handle) {
-        fired.emplace_back(handle, clock->now());
-        port->RemoveTrigger(second);
+// Both run out at the same moment; the first one's handler deals with the second, whose
+// run-out is queued by then.
+TEST_F(TimerTriggers, AnEarlierEventOfTheSameMomentCanSilenceOrRestartATimer) {
+    const struct {
+        const char* what;
+        void (*change)(TApdComPort& port, TTriggerHandle second);
+        std::uint32_t secondFiresAt; // 0: never
+    } cases[] = {
+        {"removed", [](TApdComPort& p, TTriggerHandle h) { p.RemoveTrigger(h); }, 0},
+        {"stopped", [](TApdComPort& p, TTriggerHandle h) { p.SetTimerTrigger(h, 36, false); }, 0},
+        {"restarted", [](TApdComPort& p, TTriggerHandle h) { p.SetTimerTrigger(h, 72, true); },
+         36 * 55 + 72 * 55},
     };
-    port->SetTimerTrigger(first, 36, true);
-    port->SetTimerTrigger(second, 36, true);
-    runUntil(10000);
-    EXPECT_EQ(fired, (Firings{{first, 36 * 55}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fired.clear();
+        const std::uint32_t start = clock->now();
+        const TTriggerHandle first = port->AddTimerTrigger();
+        const TTriggerHandle second = port->AddTimerTrigger();
+        port->OnTriggerTimer = [&](QObject*, TTriggerHandle handle) {
+            fired.emplace_back(handle, clock->now() - start);
+            if (handle == first)
+                c.change(*port, second);
+        };
+        port->SetTimerTrigger(first, 36, true);
+        port->SetTimerTrigger(second, 36, true);
+        runUntil(start + 10000);
+        Firings expected = {{first, 36 * 55}};
+        if (c.secondFiresAt)
+            expected.emplace_back(second, c.secondFiresAt);
+        EXPECT_EQ(fired, expected);
+        port->RemoveTrigger(first);
+        port->RemoveTrigger(second);
+    }
+}
+
+TEST_F(TimerTriggers, TheLongestCountRunsOutNoEarlierThanTheClockCanWait) {
+    const TTriggerHandle timer = port->AddTimerTrigger();
+    port->SetTimerTrigger(timer, INT32_MAX, true);
+    runUntil(UINT32_MAX - 1);
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST_F(TimerTriggers, ComponentsHearTimersBeforeTheOwner) {
