@@ -128,6 +128,10 @@ TEST_F(SimulatorOnPty, AnswersCommandLines) {
         {"ATE0\rATX3\rATZ\rAT\r", "ATE0\r" + ok + ok + ok + "AT\r" + ok},
         {"ATO\r", "ATO\r" + noCarrier},
         {"ATH\r", "ATH\r" + ok},
+        {"AT" + QByteArray(253, ' ') + "\r", "AT" + QByteArray(253, ' ') + "\r" + ok},
+        {"AT" + QByteArray(254, ' ') + "\r", "AT" + QByteArray(254, ' ') + "\r\r\nERROR\r\n"},
+        {"AT" + QByteArray(5000, 'x') + "\r", "AT" + QByteArray(5000, 'x') + "\r\r\nERROR\r\n"},
+        {QByteArray(5000, 'x') + "AT\r", QByteArray(5000, 'x') + "AT\r" + ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -133,18 +133,31 @@ void Modem::commandByte(char c) {
     else if (c == char(settings_.registers[BackspaceCharacter]))
         commandLine_.chop(1);
     else if (c != char(settings_.registers[LineFeedCharacter]))
-        commandLine_.append(c);
+        bufferCommandByte(c);
+}
+
+// A command line begins at "AT": what comes before it is noise and is not kept, and a line
+// that outgrows the buffer keeps only enough to be refused.
+void Modem::bufferCommandByte(char c) {
+    if (commandLine_.size() > maxCommandLine)
+        return;
+    commandLine_.append(c);
+    if (!startsCommand(commandLine_))
+        commandLine_ = commandLine_.right(1);
+}
+
+bool Modem::startsCommand(QByteArrayView line) {
+    return line.size() < 2 || (upper(line[0]) == 'A' && upper(line[1]) == 'T');
 }
 
 void Modem::executeLine(QByteArrayView line) {
-    const qsizetype at = line.toByteArray().toUpper().indexOf("AT");
-    if (at < 0)
+    if (line.size() < 2 || !startsCommand(line))
         return;
     if (line.size() > maxCommandLine) {
         report(Result::Error);
         return;
     }
-    Cursor commands(line.sliced(at + 2));
+    Cursor commands(line.sliced(2));
     execute(commands);
 }
 

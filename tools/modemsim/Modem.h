@@ -68,6 +68,9 @@ private:
     };
 
     void commandByte(char c);
+    void bufferCommandByte(char c);
+    // True for a line that is, or may become, a command ("A" alone may).
+    static bool startsCommand(QByteArrayView line);
     void executeLine(QByteArrayView line);
     void execute(Cursor& commands);
     bool basicCommand(char name, int value);
