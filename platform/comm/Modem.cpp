@@ -205,7 +205,12 @@ void TApdModem::connected() {
     stopWatchingAllBut(TDialResult::NoCarrier);
     removeTrigger(dialTimer_);
     state_ = State::Connected;
-    report(OnModemConnect, TDialResult::Connect);
+    // The dialler's sequence ends with the connection before the owner's handler runs, so
+    // a carrier lost while that handler waits is the modem's alone to report.
+    const QPointer<TApdModem> alive(this);
+    tellDialler(TDialResult::Connect);
+    if (alive)
+        report(OnModemConnect, std::nullopt);
 }
 
 void TApdModem::onDialTimedOut() {
@@ -280,16 +285,19 @@ void TApdModem::removeTrigger(TTriggerHandle& handle) {
     handle = 0;
 }
 
-void TApdModem::report(const TModemEvent& event, TDialResult result) {
+void TApdModem::report(const TModemEvent& event, std::optional<TDialResult> result) {
     const QPointer<TApdModem> alive(this);
     const unsigned dial = dials_;
     if (const TModemEvent handler = event)
         runGuarded([&] { handler(this); });
     // A handler that started a new dial has made this result stale for the dialler.
-    if (!alive || dial != dials_ || !resultListener_)
-        return;
-    const auto listener = resultListener_;
-    runGuarded([&] { listener(result); });
+    if (alive && dial == dials_ && result)
+        tellDialler(*result);
+}
+
+void TApdModem::tellDialler(TDialResult result) {
+    if (const auto listener = resultListener_)
+        runGuarded([&] { listener(result); });
 }
 
 } // namespace comm

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace comm {
 
@@ -16,7 +17,8 @@ using TModemEvent = std::function<void(QObject* Sender)>;
 // case; a caret before any other character stands for itself.
 QString caretDecoded(const QString& text);
 
-// What a dial came to, in the order the modem tells its dialler after its own event.
+// What a dial came to. The modem tells its dialler after its own event, and a connection
+// before it.
 enum class TDialResult {
     Connect,
     Busy,
@@ -100,7 +102,7 @@ public:
     // speed of the connection.
     TModemEvent OnConnectFailed;
 
-    // The dialler hears each result after the modem's own event.
+    // The dialler hears each result after the modem's own event, a connection before it.
     void SetResultListener(std::function<void(TDialResult)> listener) {
         resultListener_ = std::move(listener);
     }
@@ -126,8 +128,9 @@ private:
     void send(const QString& command);
     void sendNextPart();
     void removeTrigger(TTriggerHandle& handle);
-    // Raises the modem's event (if any), then tells the dialler.
-    void report(const TModemEvent& event, TDialResult result);
+    // Raises the modem's event (if any), then tells the dialler the result (if any).
+    void report(const TModemEvent& event, std::optional<TDialResult> result);
+    void tellDialler(TDialResult result);
     void detachPort();
 
     QPointer<TApdComPort> port_;

@@ -100,6 +100,19 @@ TEST_F(Dialling, OnceConnectedOnlyTheModemReportsTheLostCarrier) {
     EXPECT_EQ(events, (Events{"DialStart", "ModemConnect", "ModemNoCarrier"}));
 }
 
+TEST_F(Dialling, ACarrierLostWhileTheConnectHandlerWaitsIsReportedByTheModemAlone) {
+    modem.OnModemConnect = [&](QObject*) {
+        events.push_back("ModemConnect");
+        peer.send("\r\nNO CARRIER\r\n");
+        // A nested loop, as the handler's Delay runs one.
+        EXPECT_TRUE(waitUntil([&] { return events.size() >= 3; }));
+    };
+    openAndDial();
+    arrive("\r\nCONNECT 9600\r\n");
+    drain();
+    EXPECT_EQ(events, (Events{"DialStart", "ModemConnect", "ModemNoCarrier"}));
+}
+
 TEST_F(Dialling, TheCarrierLostAfterTheOwnerDroppedDtrIsNoFailure) {
     openAndDial();
     arrive("\r\nCONNECT 9600\r\n");
