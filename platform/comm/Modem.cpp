@@ -68,10 +68,7 @@ void TApdModem::SetComPort(TApdComPort* port) {
 }
 
 void TApdModem::detachPort() {
-    stopWatching();
-    removeTrigger(pauseTimer_);
-    unsent_.clear();
-    state_ = State::Idle;
+    goIdle();
     if (port_)
         port_->RemoveTriggerHandler(portHandler_);
     portHandler_ = 0;
@@ -92,16 +89,14 @@ void TApdModem::Dial(const QString& number) {
         state_ = State::Dialing;
         send(dialCmd_ + number + caretDecoded(dialTerm_));
     } catch (...) {
-        stopWatching();
-        state_ = State::Idle;
+        goIdle();
         throw;
     }
 }
 
 void TApdModem::Cancel() {
     const bool dialing = state_ == State::Dialing;
-    stopWatching();
-    state_ = State::Idle;
+    goIdle();
     if (dialing && port_ && port_->Open())
         send(caretDecoded(dialCancel_));
 }
@@ -149,8 +144,7 @@ void TApdModem::onDialAnswer(TDialResult answer) {
         report(OnModemRing, answer);
         return;
     }
-    stopWatching();
-    state_ = State::Idle;
+    goIdle();
     switch (answer) {
     case TDialResult::Voice:
         report(OnModemVoice, answer);
@@ -171,8 +165,7 @@ void TApdModem::onDialAnswer(TDialResult answer) {
 }
 
 void TApdModem::onConnectedAnswer(TDialResult answer) {
-    stopWatching();
-    state_ = State::Idle;
+    goIdle();
     // With DTR dropped the owner hung up, and the lost carrier is only the confirmation.
     if (port_ && !port_->DTR())
         return;
@@ -191,8 +184,7 @@ void TApdModem::readConnectSpeed(const QByteArray& data) {
         try {
             port_->SetBaud(speed);
         } catch (const EAPDException&) {
-            stopWatching();
-            state_ = State::Idle;
+            goIdle();
             report(OnConnectFailed, TDialResult::ConnectFailed);
             return;
         }
@@ -214,21 +206,25 @@ void TApdModem::connected() {
 }
 
 void TApdModem::onDialTimedOut() {
-    stopWatching();
-    state_ = State::Idle;
+    goIdle();
     if (port_ && port_->Open())
         send(caretDecoded(dialCancel_));
     report(OnDialTimedOut, TDialResult::TimedOut);
 }
 
 void TApdModem::onLineLost() {
+    const bool active = state_ != State::Idle;
+    goIdle();
+    if (active)
+        report(OnConnectFailed, TDialResult::ConnectFailed);
+}
+
+// A dial that has ended, however, sends no more of its command.
+void TApdModem::goIdle() {
+    stopWatching();
     removeTrigger(pauseTimer_);
     unsent_.clear();
-    if (state_ == State::Idle)
-        return;
-    stopWatching();
     state_ = State::Idle;
-    report(OnConnectFailed, TDialResult::ConnectFailed);
 }
 
 void TApdModem::watch(TDialResult answer) {

@@ -121,6 +121,7 @@ private:
     void readConnectSpeed(const QByteArray& data);
     void connected();
 
+    void goIdle();
     void watch(TDialResult answer);
     void stopWatching();
     void stopWatchingAllBut(TDialResult answer);

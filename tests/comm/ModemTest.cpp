@@ -293,4 +293,17 @@ TEST_F(DiallingOnTheManualClock, EachTildePausesTildeDelayTicks) {
     EXPECT_EQ(chunks[1], std::make_pair(dialled.mid(2), start + 8 * 55));
 }
 
+TEST_F(DiallingOnTheManualClock, ADialThatFailsDuringAPauseSendsNoMoreOfItsCommand) {
+    modem.SetDialCmd("ATX9~DP");
+    peer.answer("ATX9", "\r\nERROR\r\n");
+    openPort();
+    dialer.Dial();
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
+    const auto paused = std::make_shared<bool>(false);
+    clock->schedule(8 * 55 + 1000, [paused] { *paused = true; });
+    ASSERT_TRUE(waitUntil([&] { return *paused; }));
+    EXPECT_EQ(events, (Events{"DialStart", "ModemError", "Error"}));
+    EXPECT_EQ(peer.received(), "ATX9");
+}
+
 } // namespace
