@@ -346,15 +346,20 @@ bool TFileListBox::SetDirectory(const QString& dosPath) {
     if (files::changeDirectory(dosPath) != files::ioOk)
         return false;
     directory_ = files::currentDirectory();
-    clearSelection();
-    fill(readNames());
-    change();
+    refill();
     return true;
 }
 
 void TFileListBox::SetMask(const QString& mask) {
     mask_ = mask;
+    refill();
+}
+
+// A new folder or mask starts without a selection; dropping the old one is no user's choice.
+void TFileListBox::refill() {
+    fillingByCode_ = true;
     clearSelection();
+    fillingByCode_ = false;
     fill(readNames());
     change();
 }
@@ -391,6 +396,16 @@ void TFileListBox::userSelected() {
     selectedByMouse_ = pressing_;
     change();
     runHandler(OnClick, this);
+}
+
+// As in the old single-choice list, a click or key moves the choice but never clears it.
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    const auto command = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect) ||
+        command.testFlag(QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {

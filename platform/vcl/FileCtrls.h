@@ -104,12 +104,15 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QStringList readNames() const;
     void fill(const QStringList& names);
+    void refill();
     void showFileNameInEdit();
     void change();
     void userSelected();

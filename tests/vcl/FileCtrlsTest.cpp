@@ -175,6 +175,32 @@ TEST_F(FileCtrlsTest, SelectingAFileFillsTheEditBeforeTheClickHandler) {
     EXPECT_EQ(events, (std::vector<std::string>{"files UMBO.CFG", "click UMBO.CFG"}));
 }
 
+TEST_F(FileCtrlsTest, ANewFolderOrMaskDropsTheSelectionWithoutAClick) {
+    filter->SetFilter("Alle Dateien (*.SMS)|*.SMS|Alle (*.*)|*.*");
+    WindowHarness::clickItem(fileList, "notiz.sms");
+    events.clear();
+    filter->SetFileList(fileList);
+    EXPECT_EQ(events, std::vector<std::string>{"files *.SMS"});
+    WindowHarness::clickItem(fileList, "notiz.sms");
+    events.clear();
+    WindowHarness::doubleClickItem(folders, "ARCHIV");
+    EXPECT_EQ(events, (std::vector<std::string>{"files *.SMS", "folder C:\\UMAIL\\ARCHIV"}));
+}
+
+TEST_F(FileCtrlsTest, NeitherAControlClickNorAClickBelowTheFilesClearsTheChoice) {
+    WindowHarness::clickItem(fileList, "notiz.sms");
+    events.clear();
+    const QRect chosen = fileList->visualItemRect(fileList->findItems("notiz.sms", {}).front());
+    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, Qt::ControlModifier, chosen.center());
+    EXPECT_EQ(fileList->FileName(), "notiz.sms");
+    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {},
+                      QPoint(5, fileList->viewport()->height() - 5));
+    EXPECT_EQ(fileList->FileName(), "notiz.sms");
+    EXPECT_EQ(fileEdit->Text(), "notiz.sms");
+    for (const std::string& event : events)
+        EXPECT_EQ(event, "click notiz.sms") << "a click may repeat the choice, not clear it";
+}
+
 TEST_F(FileCtrlsTest, TheFilterSetsTheMaskAndTheEditShowsItWhileNoFileIsSelected) {
     filter->SetFilter("Alle Dateien (*.SMS)|*.SMS|Texte (*.TXT)|*.TXT");
     filter->SetFileList(fileList);
