@@ -178,7 +178,12 @@ void TDriveComboBox::SetDirList(TDirectoryListBox* list) {
     dirList_ = list;
 }
 
+// The directory list may have left a drive that is gone; the box shows where it went.
 void TDriveComboBox::showEvent(QShowEvent* event) {
+    if (dirList_) {
+        dirList_->Update();
+        drive_ = dirList_->Drive();
+    }
     fillDrives();
     QComboBox::showEvent(event);
 }
@@ -285,15 +290,39 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
-// A folder that vanished since the last showing gives way to its nearest existing parent.
-void TDirectoryListBox::showEvent(QShowEvent* event) {
-    QString folder = directory_;
-    while (!files::resolveExisting(folder).ok() && parentPath(folder) != folder)
-        folder = parentPath(folder);
+// The folder the list can show now: its own, else the nearest parent that can be entered,
+// else, when its drive is gone, the current folder of a drive that exists.
+QString TDirectoryListBox::enterableFolder() const {
+    const auto enterable = [](const QString& folder) {
+        return !folder.isEmpty() && files::changeDirectory(folder) == files::ioOk;
+    };
+    for (QString folder = directory_;; folder = parentPath(folder)) {
+        if (enterable(folder))
+            return folder;
+        if (parentPath(folder) == folder)
+            break;
+    }
+    if (enterable(files::currentDirectory()))
+        return files::currentDirectory();
+    for (const QString& drive : files::drives()) {
+        if (const QString folder = files::currentDirectoryOfDrive(drive[0]); enterable(folder))
+            return folder;
+    }
+    return directory_;
+}
+
+// Names taken from the lists resolve against the folder they show, so showing the list makes
+// that folder current again after another window moved elsewhere.
+void TDirectoryListBox::Update() {
+    const QString folder = enterableFolder();
     if (folder != directory_)
         SetDirectory(folder);
     else
         fillList();
+}
+
+void TDirectoryListBox::showEvent(QShowEvent* event) {
+    Update();
     QListWidget::showEvent(event);
 }
 

@@ -66,6 +66,9 @@ public:
     void OpenItem(int row);
     // The DOS path an entry stands for.
     QString ItemPath(int row) const;
+    // Reads the folder again and makes it current; a folder or drive that is gone gives way
+    // to the nearest one that can be entered.
+    void Update();
 
     TNotifyEvent OnChange;
 
@@ -74,6 +77,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString enterableFolder() const;
     void fillList();
     void updateDirLabel();
     void change();

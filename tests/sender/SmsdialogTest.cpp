@@ -338,6 +338,25 @@ TEST_F(Nachrichtendateien, NameAusDerListeGiltImGezeigtenVerzeichnis) {
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\ARCHIV");
 }
 
+TEST_F(Nachrichtendateien, DasGezeigteVerzeichnisWirdBeimZeigenWiederDasAktuelle) {
+    QDir(host("UMAIL")).mkpath("ARCHIV");
+    legeAn("UMAIL/ARCHIV/ALT.SMS", TSMSDatei{"001", "0171", "555", "aus dem Archiv"}.Bytes());
+    harness.expectModal("Dateienoeffnen", [](TForm& dialog) {
+        ASSERT_TRUE(Dateienoeffnen->DirectoryListBox1->SetDirectory("C:\\UMAIL\\ARCHIV"));
+        WindowHarness::pressButton(dialog, "Abbruch");
+    });
+    Dateienoeffnen->ShowModal();
+    // Another dialog's lists move elsewhere, as the browser picker's do.
+    ASSERT_TRUE(Dateienspeichern->DirectoryListBox1->SetDirectory("C:\\SMS"));
+    harness.expectModal("Dateienoeffnen", [](TForm& dialog) {
+        EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\ARCHIV");
+        WindowHarness::clickItem(Dateienoeffnen->FileListBox1, "ALT.SMS");
+        WindowHarness::pressButton(dialog, "OK");
+    });
+    Dateienoeffnen->ShowModal();
+    EXPECT_EQ(imHauptfenster(), (Nachricht{"0171-", "555", "aus dem Archiv"}));
+}
+
 // The hand-made files of tests/sender/data/smsdateien: what the program writes, byte for byte,
 // and what it reads back from them.
 class Dateifaelle : public Nachrichtendateien, public ::testing::WithParamInterface<QString> {

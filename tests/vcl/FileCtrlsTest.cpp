@@ -236,6 +236,29 @@ TEST_F(FileCtrlsTest, AFolderThatVanishedGivesWayToItsNearestParentOnShowing) {
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL");
 }
 
+TEST_F(FileCtrlsTest, ShowingMakesTheShownFolderCurrentAgain) {
+    form.Hide();
+    ASSERT_EQ(files::changeDirectory("C:\\NETSCAPE"), files::ioOk);
+    form.Show();
+    EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(FileCtrlsTest, ADriveThatIsGoneGivesWayToAnExistingOneOnShowing) {
+    WindowHarness::chooseItem(drives, driveEntry('D'));
+    WindowHarness::doubleClickItem(folders, "DATEN");
+    form.Hide();
+    QDir(devices.host("d")).removeRecursively();
+    events.clear();
+    form.Show();
+    EXPECT_EQ(folderLabel->Caption(), "C:\\UMAIL");
+    EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL");
+    EXPECT_EQ(drives->Drive(), 'C');
+    EXPECT_EQ(drives->currentText(), driveEntry('C'));
+    EXPECT_EQ(drives->findData(QChar('D')), -1);
+    EXPECT_EQ(events, (std::vector<std::string>{"files *.*", "folder C:\\UMAIL"}));
+}
+
 TEST_F(FileCtrlsTest, TheLabelShowsALongPathShortenedButKeepsItWhole) {
     SetBounds(folderLabel, 10, 380, 60, 16);
     WindowHarness::doubleClickItem(folders, "ARCHIV");
