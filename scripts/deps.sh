@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests need, when missing.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev lrzsz
           fonts-liberation fonts-dejavu-core xvfb xauth x11-apps)
 missing=()
 for p in "${packages[@]}"; do

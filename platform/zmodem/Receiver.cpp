@@ -1,0 +1,251 @@
+#include "platform/zmodem/Receiver.h"
+
+#include <QList>
+
+namespace zmodem {
+
+namespace {
+
+constexpr std::uint8_t receiverCapabilities = CANFDX | CANOVIO | CANFC32;
+
+// The announced size from a ZFILE subpacket: name NUL, then "size mtime mode ..." in ASCII.
+std::int64_t announcedSize(const QByteArray& info) {
+    const qsizetype nul = info.indexOf('\0');
+    if (nul < 0)
+        return -1;
+    const QList<QByteArray> fields = info.mid(nul + 1).split(' ');
+    bool ok = false;
+    const std::int64_t size = fields.value(0).trimmed().toLongLong(&ok);
+    return ok && size >= 0 ? size : -1;
+}
+
+} // namespace
+
+Receiver::Receiver(QString downloadFolder, Events events)
+    : folder_(std::move(downloadFolder)), events_(std::move(events)),
+      reader_([this](const FrameReader::Event& event) { onEvent(event); }) {}
+
+Receiver::~Receiver() = default;
+
+void Receiver::start() {
+    report(QStringLiteral("Warte auf Sender"));
+    sendReady();
+}
+
+void Receiver::receive(QByteArrayView bytes) {
+    if (running())
+        reader_.feed(bytes);
+}
+
+void Receiver::timeout() {
+    if (!running())
+        return;
+    ++progress_.errors;
+    if (state_ == State::WaitData || state_ == State::Data)
+        askFromPosition();
+    else
+        sendReady();
+    report(QStringLiteral("Zeitüberschreitung, neuer Versuch"));
+}
+
+void Receiver::cancel() {
+    if (!running())
+        return;
+    events_.send(abortSequence());
+    finish(Outcome::CancelledHere);
+}
+
+void Receiver::giveUp() {
+    if (!running())
+        return;
+    events_.send(abortSequence());
+    finish(Outcome::TimedOut);
+}
+
+void Receiver::onEvent(const FrameReader::Event& event) {
+    if (!running())
+        return;
+    switch (event.kind) {
+    case FrameReader::Event::Header:
+        onHeader(event);
+        break;
+    case FrameReader::Event::Subpacket:
+        onSubpacket(event);
+        break;
+    case FrameReader::Event::BadHeader:
+    case FrameReader::Event::BadSubpacket:
+        onBadFrame();
+        break;
+    case FrameReader::Event::Cancelled:
+        finish(Outcome::CancelledByPeer);
+        break;
+    }
+}
+
+void Receiver::onHeader(const FrameReader::Event& event) {
+    switch (event.header.type) {
+    case ZRQINIT:
+        if (!file_)
+            sendReady();
+        break;
+    case ZSINIT:
+        state_ = State::SessionInfo;
+        reader_.expectSubpacket(event.check);
+        break;
+    case ZFILE:
+        file_.reset();
+        state_ = State::FileInfo;
+        reader_.expectSubpacket(event.check);
+        break;
+    case ZDATA:
+        dataHeader(event.header, event.check);
+        break;
+    case ZEOF:
+        endOfFile(event.header.position());
+        break;
+    case ZFIN:
+        file_.reset();
+        sendHeader(ZFIN);
+        finish(Outcome::Received);
+        break;
+    default:
+        break;
+    }
+}
+
+void Receiver::onSubpacket(const FrameReader::Event& event) {
+    switch (state_) {
+    case State::SessionInfo:
+        state_ = State::WaitFile;
+        sendHeader(ZACK);
+        break;
+    case State::FileInfo:
+        offerFile(event.data);
+        break;
+    case State::Data:
+        storeData(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void Receiver::onBadFrame() {
+    ++progress_.errors;
+    if (state_ == State::Data || state_ == State::WaitData) {
+        askFromPosition();
+    } else {
+        state_ = State::WaitFile;
+        sendReady();
+    }
+    report(QStringLiteral("Übertragungsfehler, neuer Versuch"));
+}
+
+void Receiver::offerFile(const QByteArray& info) {
+    const std::int64_t size = announcedSize(info);
+    QString error;
+    file_ = SafeFile::open(folder_, info, size, &error);
+    if (!file_) {
+        progress_.fileName = safeFileName(info);
+        events_.send(abortSequence());
+        report(QStringLiteral("Datei kann nicht angelegt werden: %1").arg(error));
+        finish(Outcome::FileError);
+        return;
+    }
+    position_ = std::uint32_t(file_->size());
+    progress_.fileName = file_->name();
+    progress_.fileSize = size;
+    progress_.bytesReceived = position_;
+    askFromPosition();
+    report(QStringLiteral("Empfange"));
+}
+
+void Receiver::dataHeader(const Header& header, Check check) {
+    if (!file_)
+        return;
+    if (header.position() != position_) {
+        askFromPosition();
+        return;
+    }
+    state_ = State::Data;
+    dataCheck_ = check;
+    reader_.expectSubpacket(check);
+}
+
+void Receiver::storeData(const FrameReader::Event& event) {
+    if (!file_->write(event.data)) {
+        events_.send(abortSequence());
+        report(QStringLiteral("Schreibfehler"));
+        finish(Outcome::FileError);
+        return;
+    }
+    position_ += std::uint32_t(event.data.size());
+    progress_.bytesReceived = position_;
+    report(QStringLiteral("Empfange"));
+    continueData(event.end);
+}
+
+void Receiver::continueData(SubpacketEnd end) {
+    if (end == ZCRCQ || end == ZCRCW)
+        sendHeader(ZACK, position_);
+    if (end == ZCRCG || end == ZCRCQ)
+        reader_.expectSubpacket(dataCheck_);
+    else
+        state_ = State::WaitData;
+}
+
+void Receiver::endOfFile(std::uint32_t position) {
+    if (!file_ || position != position_)
+        return; // an end before all data came is ignored; the sender hears our ZRPOS
+    file_.reset();
+    ++progress_.filesDone;
+    report(QStringLiteral("Datei empfangen"));
+    sendReady();
+}
+
+void Receiver::sendReady() {
+    state_ = State::WaitFile;
+    Header header;
+    header.type = ZRINIT;
+    header.args[3] = receiverCapabilities; // ZF0; ZP0/ZP1 0: the sender may stream
+    events_.send(hexHeader(header));
+}
+
+void Receiver::askFromPosition() {
+    state_ = State::WaitData;
+    reader_.reset();
+    sendHeader(ZRPOS, position_);
+}
+
+void Receiver::finish(Outcome outcome) {
+    file_.reset();
+    state_ = State::Done;
+    switch (outcome) {
+    case Outcome::Received:
+        report(QStringLiteral("Übertragung beendet"));
+        break;
+    case Outcome::CancelledHere:
+    case Outcome::CancelledByPeer:
+        report(QStringLiteral("Übertragung abgebrochen"));
+        break;
+    case Outcome::TimedOut:
+        report(QStringLiteral("Keine Antwort vom Sender"));
+        break;
+    case Outcome::FileError:
+        break;
+    }
+    if (events_.finished)
+        events_.finished(outcome);
+}
+
+void Receiver::report(const QString& status) {
+    progress_.status = status;
+    if (events_.progress)
+        events_.progress(progress_);
+}
+
+void Receiver::sendHeader(std::uint8_t type, std::uint32_t position) {
+    events_.send(hexHeader(Header::at(type, position)));
+}
+
+} // namespace zmodem
