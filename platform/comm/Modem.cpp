@@ -8,7 +8,8 @@ namespace {
 constexpr int connectLineLimit = 80;
 
 std::int32_t ticksOfSeconds(int seconds) {
-    return std::int32_t((std::int64_t(seconds) * 1000 + msPerTick - 1) / msPerTick);
+    const std::int64_t ticks = (std::int64_t(seconds) * 1000 + msPerTick - 1) / msPerTick;
+    return std::int32_t(std::min<std::int64_t>(ticks, INT32_MAX));
 }
 
 // The first number in a CONNECT answer's rest ("CONNECT 9600/ARQ"), 0 when there is none.

@@ -279,6 +279,17 @@ TEST_F(DiallingOnTheManualClock, NoAnswerTimesTheDialOutAndCancelsIt) {
     EXPECT_FALSE(dialer.Dialing());
 }
 
+TEST_F(DiallingOnTheManualClock, ATimeOutOfYearsWaitsAsLongAsTheClockCan) {
+    modem.SetDialTimeout(200'000'000);
+    openAndDial();
+    const auto dayOver = std::make_shared<bool>(false);
+    clock->schedule(24 * 3600 * 1000, [dayOver] { *dayOver = true; });
+    ASSERT_TRUE(waitUntil([&] { return *dayOver; }));
+    drain();
+    EXPECT_EQ(events, Events{"DialStart"});
+    EXPECT_TRUE(dialer.Dialing());
+}
+
 TEST_F(DiallingOnTheManualClock, EachTildePausesTildeDelayTicks) {
     modem.SetDialCmd("ATX3~DP");
     modem.SetTildeDelay(8);
