@@ -1,25 +1,10 @@
 #include "sender/Smsdatei.h"
 
-#include "platform/files/Cp1252.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/Texts.h"
+#include "sender/Textsatz.h"
 
 namespace {
-
-constexpr int maxTextLaenge = TSMSDatei::Slotgroesse - 1;
-
-QByteArray slot(const QString& text) {
-    QByteArray bytes = cp1252::encode(text.left(maxTextLaenge));
-    bytes.prepend(char(bytes.size()));
-    bytes.resize(TSMSDatei::Slotgroesse, '\0');
-    return bytes;
-}
-
-QString ausSlot(const QByteArray& bytes, int nummer) {
-    const qsizetype anfang = qsizetype(nummer) * TSMSDatei::Slotgroesse;
-    const auto laenge = static_cast<unsigned char>(bytes[anfang]);
-    return cp1252::decode(bytes.mid(anfang + 1, laenge));
-}
 
 bool hatPunktFuerSpeichern(const QString& name) {
     return name[8] == u'.';
@@ -32,11 +17,12 @@ bool hatPunktFuerOeffnen(const QString& name) {
 } // namespace
 
 QByteArray TSMSDatei::Bytes() const {
-    return slot(Kennung) + slot(Netzvorwahl) + slot(Nummer) + slot(Sendetext);
+    return textsatz::Satz({Kennung, Netzvorwahl, Nummer, Sendetext});
 }
 
 TSMSDatei TSMSDatei::Aus(const QByteArray& bytes) {
-    return {ausSlot(bytes, 0), ausSlot(bytes, 1), ausSlot(bytes, 2), ausSlot(bytes, 3)};
+    return {textsatz::Text(bytes, 0), textsatz::Text(bytes, 1), textsatz::Text(bytes, 2),
+            textsatz::Text(bytes, 3)};
 }
 
 TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog) {

@@ -5,11 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// A saved message: one record of four texts, each in a slot of a length byte and up to 255
-// characters of the Windows character set, the rest of the slot zero.
+// A saved message: one record of four texts in the slots of sender/Textsatz.h.
 struct TSMSDatei {
     static constexpr int Groesse = 1024;
-    static constexpr int Slotgroesse = 256;
 
     QString Kennung;
     QString Netzvorwahl;

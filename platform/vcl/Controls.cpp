@@ -196,6 +196,11 @@ void TPanel::SetBevelInner(TBevelCut cut) {
     update();
 }
 
+void TPanel::SetBorderWidth(int width) {
+    borderWidth_ = width;
+    update();
+}
+
 namespace {
 
 void drawBevel(QPainter& painter, QRect rect, TBevelCut cut, const QPalette& palette) {
@@ -220,7 +225,13 @@ void TPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect outer = rect().adjusted(0, 0, -1, -1);
     drawBevel(painter, outer, outer_, palette());
-    drawBevel(painter, outer.adjusted(1, 1, -1, -1), inner_, palette());
+    const int inset = 1 + borderWidth_;
+    drawBevel(painter, outer.adjusted(inset, inset, -inset, -inset), inner_, palette());
+}
+
+TScrollBox::TScrollBox(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
 }
 
 TImage::TImage(QWidget* parent, const QString& name) : QLabel(parent) {

@@ -136,6 +136,8 @@ public:
     TPanel(QWidget* parent, const QString& name);
     void SetBevelOuter(TBevelCut cut);
     void SetBevelInner(TBevelCut cut);
+    // The gap between the outer and the inner bevel.
+    void SetBorderWidth(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,6 +145,15 @@ protected:
 private:
     TBevelCut outer_ = TBevelCut::bvRaised;
     TBevelCut inner_ = TBevelCut::bvNone;
+    int borderWidth_ = 0;
+};
+
+// A box that holds controls, without border. Its contents are placed to fit, so it has no
+// scroll bars.
+class TScrollBox : public QFrame {
+    Q_OBJECT
+public:
+    TScrollBox(QWidget* parent, const QString& name);
 };
 
 class TImage : public QLabel {

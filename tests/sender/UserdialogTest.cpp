@@ -133,7 +133,8 @@ TEST_F(MainWindow, MenuEntriesOpenTheirWindows) {
 TEST_F(MainWindow, PhoneBookPickTakesNetworkAndNumber) {
     TelBuchAbfrage->TelekomButton->SetChecked(true);
     TelBuchAbfrage->EditNummer->SetText("7654321");
-    harness.expectModal("TelBuchAbfrage", [](TForm& form) { form.Close(); });
+    // There is no phone book: declining to make one closes it with its controls as they are.
+    harness.expectBox("Cancel");
     Userdialog->EditierenClick(Userdialog->Editieren);
     EXPECT_TRUE(Userdialog->Telekombutton->Checked());
     EXPECT_EQ(Userdialog->Netznummer->Caption(), "0171-");
@@ -141,8 +142,9 @@ TEST_F(MainWindow, PhoneBookPickTakesNetworkAndNumber) {
 }
 
 TEST_F(MainWindow, PhoneBookPickWithoutNetworkReportsAndStillTakesTheNumber) {
+    TelBuchAbfrage->Mannesmannbutton->SetChecked(false);
     TelBuchAbfrage->EditNummer->SetText("555");
-    harness.expectModal("TelBuchAbfrage", [](TForm& form) { form.Close(); });
+    harness.expectBox("Cancel");
     harness.expectModal("Fehler", [](TForm& form) {
         EXPECT_EQ(form.Caption(), "Fehler");
         EXPECT_EQ(Fehler->Fehlertext->Caption(), "Die Netznummer aus dem Telefonbuch ist falsch!");
