@@ -5,11 +5,15 @@
 
 #include <vterm.h>
 
+#include <cstdlib>
+
 namespace terminal {
 
 namespace {
 
 constexpr const char* lineCharset = "IBM437";
+constexpr int defaultRows = 24;
+constexpr int defaultColumns = 80;
 
 VTermColor rgb(const QColor& color) {
     VTermColor value;
@@ -23,10 +27,21 @@ QColor toQColor(VTermScreen* screen, VTermColor color) {
     return QColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
+// libvterm counts on zeroed memory from its allocator; plain malloc does not promise it.
+void* zeroedAllocation(size_t size, void*) {
+    return std::calloc(1, size);
+}
+void release(void* memory, void*) {
+    std::free(memory);
+}
+VTermAllocatorFunctions zeroingAllocator = {&zeroedAllocation, &release};
+
 } // namespace
 
 TApdEmulator::TApdEmulator(QObject* owner)
-    : QObject(owner), vterm_(vterm_new(rows_, columns_)), screen_(vterm_obtain_screen(vterm_)) {
+    : QObject(owner),
+      vterm_(vterm_new_with_allocator(defaultRows, defaultColumns, &zeroingAllocator, nullptr)),
+      screen_(vterm_obtain_screen(vterm_)) {
     vterm_set_utf8(vterm_, 1);
     static const VTermScreenCallbacks callbacks = {
         .damage = &TApdEmulator::damage,

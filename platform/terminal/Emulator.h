@@ -58,10 +58,10 @@ private:
     static void output(const char* bytes, size_t length, void* user);
     void changed();
 
-    VTerm* vterm_;
-    VTermScreen* screen_;
     int rows_ = 24;
     int columns_ = 80;
+    VTerm* vterm_;
+    VTermScreen* screen_;
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     QColor foreground_ = Qt::lightGray;
