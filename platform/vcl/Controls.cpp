@@ -3,6 +3,7 @@
 #include "platform/files/Cp1252.h"
 #include "platform/vcl/Forms.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QValidator>
@@ -201,6 +202,17 @@ void TPanel::SetBorderWidth(int width) {
     update();
 }
 
+void TPanel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Click();
+}
+
 namespace {
 
 void drawBevel(QPainter& painter, QRect rect, TBevelCut cut, const QPalette& palette) {
@@ -227,6 +239,8 @@ void TPanel::paintEvent(QPaintEvent* event) {
     drawBevel(painter, outer, outer_, palette());
     const int inset = 1 + borderWidth_;
     drawBevel(painter, outer.adjusted(inset, inset, -inset, -inset), inner_, palette());
+    if (!caption_.isEmpty())
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
 }
 
 TScrollBox::TScrollBox(QWidget* parent, const QString& name) : QFrame(parent) {
@@ -242,6 +256,60 @@ void TImage::LoadPicture(const QString& resource, bool center) {
     const QPixmap picture(resource);
     setPixmap(picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setAlignment(center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    showBitmap();
+}
+
+void TImage::SetCenter(bool center) {
+    center_ = center;
+    showBitmap();
+}
+
+void TImage::showBitmap() {
+    setAlignment(center_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    if (bitmap_.Empty()) {
+        clear();
+        return;
+    }
+    setPixmap(stretch_
+                  ? bitmap_.Pixmap().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  : bitmap_.Pixmap());
+}
+
+namespace {
+
+TMouseButton mouseButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
+
+} // namespace
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    guarded([&] { MouseDown(mouseButtonOf(event->button()), at.x(), at.y()); });
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(at))
+        guarded([this] { Click(); });
+    guarded([&] { MouseUp(mouseButtonOf(event->button()), at.x(), at.y()); });
+}
+
+void TImage::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (stretch_ && !bitmap_.Empty())
+        showBitmap();
 }
 
 } // namespace vcl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
 #include <QCheckBox>
@@ -130,22 +131,34 @@ using TRadioGroup = TGroupBox;
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
+// A panel with bevels and a centred caption; a left click on the panel itself runs its
+// click handler.
 class TPanel : public QFrame {
     Q_OBJECT
 public:
     TPanel(QWidget* parent, const QString& name);
+    TBevelCut BevelOuter() const { return outer_; }
+    TBevelCut BevelInner() const { return inner_; }
     void SetBevelOuter(TBevelCut cut);
     void SetBevelInner(TBevelCut cut);
     // The gap between the outer and the inner bevel.
     void SetBorderWidth(int width);
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    // Runs the click handler, as a left click does.
+    virtual void Click() { runHandler(OnClick, this); }
+
+    TNotifyEvent OnClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TBevelCut outer_ = TBevelCut::bvRaised;
     TBevelCut inner_ = TBevelCut::bvNone;
     int borderWidth_ = 0;
+    QString caption_;
 };
 
 // A box that holds controls, without border. Its contents are placed to fit, so it has no
@@ -156,12 +169,44 @@ public:
     TScrollBox(QWidget* parent, const QString& name);
 };
 
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// A picture control. Its bitmap is shown at its own size, top left or centred, or stretched
+// over the control. A release of the left button inside the control is a click, and the
+// click comes before the mouse-up, as the old controls had it.
 class TImage : public QLabel {
     Q_OBJECT
 public:
     TImage(QWidget* parent, const QString& name);
     // A picture from the program's resources, drawn at the control's size.
     void LoadPicture(const QString& resource, bool center = true);
+
+    TBitmap* Picture() { return &bitmap_; }
+    // Shows the bitmap again after it was changed through Picture().
+    void PictureChanged() { showBitmap(); }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool Center() const { return center_; }
+    void SetCenter(bool center);
+    // Draws the control now.
+    void Repaint() { repaint(); }
+
+    TNotifyEvent OnClick;
+
+protected:
+    virtual void Click() { runHandler(OnClick, this); }
+    virtual void MouseDown(TMouseButton, int, int) {}
+    virtual void MouseUp(TMouseButton, int, int) {}
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showBitmap();
+
+    TBitmap bitmap_;
+    bool stretch_ = false;
+    bool center_ = false;
 };
 
 } // namespace vcl
