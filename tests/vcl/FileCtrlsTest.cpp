@@ -164,6 +164,19 @@ TEST_F(FileCtrlsTest, ADriveMovesTheListsToItsCurrentFolderAndEachDriveKeepsItsO
     EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL\\ARCHIV");
 }
 
+TEST_F(FileCtrlsTest, ADriveGoneSinceTheBoxWasFilledCannotBeChosen) {
+    const QString before = driveEntry('C');
+    QDir(devices.host("d")).removeRecursively();
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(drives->Drive(), 'C');
+    EXPECT_EQ(drives->currentText(), before);
+    EXPECT_EQ(drives->findData(QChar('D')), -1) << "the box lists the drives that exist";
+    EXPECT_EQ(files::currentDirectory(), "C:\\UMAIL");
+    EXPECT_EQ(folderLabel->Caption(), "C:\\UMAIL");
+}
+
 TEST_F(FileCtrlsTest, SelectingAFileFillsTheEditBeforeTheClickHandler) {
     WindowHarness::clickItem(fileList, "notiz.sms");
     EXPECT_EQ(events, (std::vector<std::string>{"files notiz.sms", "click notiz.sms"}));
