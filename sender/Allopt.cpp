@@ -17,9 +17,6 @@ TAllgemeineOptionen* AllgemeineOptionen = nullptr;
 
 namespace {
 
-// Texts of settings and of the snapshot hold at most 255 characters, as the old strings did.
-constexpr int Textkapazitaet = 255;
-
 void Fehlermeldung(const QString& text) {
     MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
@@ -82,7 +79,7 @@ void TAllgemeineOptionen::CreateControls() {
     Browser = new TGroupBox(Panel1, "Browser", "WWW-Browser:");
     SetBounds(Browser, 120, 192, 313, 57);
     WWWPfad = new TEdit(Browser, "WWWPfad", "C:\\NETSCAPE\\NETSCAPE");
-    WWWPfad->SetMaxLength(Textkapazitaet);
+    WWWPfad->SetMaxLength(Wertkapazitaet);
     SetBounds(WWWPfad, 8, 24, 169, 24);
     SetHint(WWWPfad,
             QStringLiteral("Wenn Ihr PC über einen Internet-Anschluß verfügt, können Sie hier den "
@@ -123,7 +120,7 @@ void TAllgemeineOptionen::CreateAnhang() {
     SetHint(Anhangbox, QStringLiteral("Die hier eingestellten Parameter werden an jede zu "
                                       "sendende Nachricht angehängt (nicht bei Scall)"));
     Anhangedit = new TEdit(Anhangbox, "Anhangedit", "U-Mail 0.1");
-    Anhangedit->SetMaxLength(Textkapazitaet);
+    Anhangedit->SetMaxLength(Wertkapazitaet);
     SetBounds(Anhangedit, 11, 35, 182, 24);
     SetHint(Anhangedit, QStringLiteral("Der hier angegebene Text wird an jede Nachricht angehängt "
                                        "(nicht bei Scall)"));
@@ -200,8 +197,8 @@ QString TAllgemeineOptionen::GewaehltesNetz() const {
 }
 
 TOptionenStand TAllgemeineOptionen::Optionenstand() const {
-    return {GewaehltesNetz(),      Auslandcheck->Checked(), Anhangedit->Text().left(Textkapazitaet),
-            Datumcheck->Checked(), Uhrzeitcheck->Checked(), WWWPfad->Text().left(Textkapazitaet)};
+    return {GewaehltesNetz(),      Auslandcheck->Checked(), Anhangedit->Text().left(Wertkapazitaet),
+            Datumcheck->Checked(), Uhrzeitcheck->Checked(), WWWPfad->Text().left(Wertkapazitaet)};
 }
 
 // Each line and the closing are checked: a failure ends the calling handler.
@@ -249,10 +246,10 @@ void TAllgemeineOptionen::UebernehmenClick(TObject*) {
     TKonfiguration neu = Optionenkonfiguration;
     neu.Netz = GewaehltesNetz();
     neu.Vorwahl = Auslandcheck->Checked() ? QStringLiteral("049") : QStringLiteral("Keine");
-    neu.Anhang = Anhangedit->Text();
+    neu.Anhang = Anhangedit->Text().left(Wertkapazitaet);
     neu.Datum = JaNein(Datumcheck->Checked());
     neu.Uhrzeit = JaNein(Uhrzeitcheck->Checked());
-    neu.Browser = WWWPfad->Text();
+    neu.Browser = WWWPfad->Text().left(Wertkapazitaet);
     if (!Konfiguration_schreiben(KonfigurationsdateiIn(Programmverzeichnis()), neu)) {
         Fehlermeldung("Fehler beim Schreiben der Datei UMBO.CFG!");
         return;

@@ -88,6 +88,7 @@ TEdit* TModemSetup::CreateModemEdit(const QString& name, const QString& caption,
     auto* edit = new TEdit(Modem, name + "edit", text);
     SetBounds(edit, 112, top, 165, 24);
     SetHint(edit, hint);
+    edit->SetMaxLength(Wertkapazitaet);
     label->SetFocusControl(edit);
     return edit;
 }
@@ -214,7 +215,7 @@ void TModemSetup::UebernehmenClick(TObject*) {
     neu.Waehlversuche = Waehlversucheedit->Text();
     neu.Pause = Pauseedit->Text();
     neu.DTE = BaudBox->Text();
-    neu.Browser = AllgemeineOptionen->WWWPfad->Text();
+    neu.Browser = AllgemeineOptionen->WWWPfad->Text().left(Wertkapazitaet);
     if (!Konfiguration_schreiben(KonfigurationsdateiIn(Startinfo->PrgVerzeichnis->Caption()),
                                  neu)) {
         Fehlermeldung("Fehler beim Schreiben der Datei UMBO.CFG!");

@@ -30,6 +30,9 @@ struct TKonfiguration {
     bool operator==(const TKonfiguration&) const = default;
 };
 
+// A settings value holds at most this many characters, as the old strings did.
+constexpr int Wertkapazitaet = 255;
+
 // Shows the box text for a line that no key matches.
 using KonfigurationsMelder = std::function<void(const QString& text)>;
 // Told of every line that set a field, in file order: the key as the file writes it

@@ -164,6 +164,17 @@ TEST_F(Allopt, AbbruchAfterUebernehmenReturnsToWhatWasSaved) {
     EXPECT_EQ(o()->Optionenkonfiguration.Vorwahl, "049");
 }
 
+TEST_F(Allopt, APickedBrowserPathIsSavedWithAtMostTheCharactersASettingHolds) {
+    writeSettings({});
+    showOptions([](TForm& form) {
+        AllgemeineOptionen->WWWPfad->SetText("C:\\" + QString(300, u'P'));
+        press(form, "Uebernehmen");
+        press(form, "OK");
+    });
+    EXPECT_TRUE(written("UMBO.CFG").contains("\r\nBrowser=C:\\" + QByteArray(252, 'P') + "\r\n"));
+    EXPECT_EQ(o()->Optionenkonfiguration.Browser.size(), 255);
+}
+
 TEST_F(Allopt, AKeyTheFileLacksKeepsTheValueOfTheEarlierReading) {
     writeSettings({{"Anhang", "vom ersten Mal"}});
     showAndClose();

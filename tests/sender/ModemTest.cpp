@@ -163,6 +163,26 @@ TEST_F(Modem, UebernehmenBeforeTheOptionsWindowWasShownTakesStartUpsBrowserPath)
     EXPECT_TRUE(harness.boxes().empty());
 }
 
+TEST_F(Modem, UebernehmenWritesNoValueLongerThanASettingHolds) {
+    writeModemSettings("1");
+    const QString lang(300, u'A');
+    AllgemeineOptionen->WWWPfad->SetText("C:\\" + lang);
+    showModem([&lang](TForm& form) {
+        for (TEdit* edit : {ModemSetup->Initstringedit, ModemSetup->Waehlstringedit,
+                            ModemSetup->Waehlversucheedit, ModemSetup->Pauseedit}) {
+            WindowHarness::clearText(edit);
+            WindowHarness::type(edit, lang);
+            EXPECT_EQ(edit->Text().size(), 255) << edit->objectName().toStdString();
+        }
+        press(form, "Uebernehmen");
+        press(form, "OK");
+    });
+    const QByteArray a255(255, 'A');
+    for (const char* key : {"Initstring=", "Waehlstring=", "Waehlversuche=", "Pause="})
+        EXPECT_TRUE(written("UMBO.CFG").contains("\r\n" + QByteArray(key) + a255 + "\r\n")) << key;
+    EXPECT_TRUE(written("UMBO.CFG").contains("\r\nBrowser=C:\\" + a255.left(252) + "\r\n"));
+}
+
 TEST_F(Modem, OkAndTheTitleBarKeepUnsavedChangesUntilTheNextShowing) {
     writeModemSettings("1");
     const QByteArray before = written("UMBO.CFG");
