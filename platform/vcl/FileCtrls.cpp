@@ -405,8 +405,12 @@ void TFileListBox::Update() {
     const QStringList names = readNames();
     if (names == shown)
         return;
+    const QString selected = FileName();
     fill(names);
-    change();
+    // A name typed into the file-name edit stays while the choice stays.
+    if (FileName() != selected)
+        showFileNameInEdit();
+    runHandler(OnChange, this);
 }
 
 void TFileListBox::showFileNameInEdit() {

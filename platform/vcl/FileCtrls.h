@@ -101,7 +101,8 @@ public:
     // The selected file's name as listed, without the folder; empty while none is selected.
     QString FileName() const;
     void SetFileEdit(TEdit* edit);
-    // Reads the folder again; the change handler runs when the content differs.
+    // Reads the folder again; the change handler runs when the content differs. The file-name
+    // edit is set again only when the selected file went away.
     void Update();
 
     TNotifyEvent OnChange;

@@ -357,6 +357,17 @@ TEST_F(Nachrichtendateien, DasGezeigteVerzeichnisWirdBeimZeigenWiederDasAktuelle
     EXPECT_EQ(imHauptfenster(), (Nachricht{"0171-", "555", "aus dem Archiv"}));
 }
 
+TEST_F(Nachrichtendateien, DerNameImEditBleibtBisZumNaechstenZeigen) {
+    speichere("brief.sms");
+    speichere("zweiter.sms");
+    harness.expectModal("Dateienspeichern", [](TForm& dialog) {
+        EXPECT_EQ(Dateienspeichern->SMSSpeichernEdit->Text(), "zweiter.sms");
+        EXPECT_EQ(Dateienspeichern->FileListBox1->count(), 2) << "the list shows the new files";
+        WindowHarness::pressButton(dialog, "Abbruch");
+    });
+    Dateienspeichern->ShowModal();
+}
+
 // The hand-made files of tests/sender/data/smsdateien: what the program writes, byte for byte,
 // and what it reads back from them.
 class Dateifaelle : public Nachrichtendateien, public ::testing::WithParamInterface<QString> {

@@ -240,6 +240,21 @@ TEST_F(FileCtrlsTest, ShowingAgainReadsTheFolderAndKeepsTheSelection) {
     EXPECT_EQ(events, std::vector<std::string>{"files notiz.sms"});
 }
 
+TEST_F(FileCtrlsTest, ReadingAgainKeepsATypedNameUnlessTheChosenFileWentAway) {
+    fileEdit->SetText("GETIPPT.SMS");
+    form.Hide();
+    devices.writeFile("c/UMAIL/NEU.SMS", "x");
+    form.Show();
+    EXPECT_EQ(fileEdit->Text(), "GETIPPT.SMS");
+    EXPECT_EQ(events, std::vector<std::string>{"files GETIPPT.SMS"});
+    WindowHarness::clickItem(fileList, "NEU.SMS");
+    form.Hide();
+    QFile::remove(devices.host("c/UMAIL/NEU.SMS"));
+    form.Show();
+    EXPECT_EQ(fileList->FileName(), "");
+    EXPECT_EQ(fileEdit->Text(), "*.*");
+}
+
 TEST_F(FileCtrlsTest, AFolderThatVanishedGivesWayToItsNearestParentOnShowing) {
     WindowHarness::doubleClickItem(folders, "ARCHIV");
     form.Hide();
