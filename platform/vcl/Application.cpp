@@ -10,11 +10,6 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-void TApplication::SetTitle(const QString& title) {
-    title_ = title;
-    QGuiApplication::setApplicationDisplayName(title);
-}
-
 void TApplication::adopt(TForm* form) {
     if (!mainForm_)
         mainForm_ = form;

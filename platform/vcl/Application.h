@@ -17,7 +17,9 @@ class TForm;
 class TApplication {
 public:
     QString Title() const { return title_; }
-    void SetTitle(const QString& title);
+    // Kept apart from Qt's display name, which the window system would append to every
+    // window's caption.
+    void SetTitle(const QString& title) { title_ = title; }
     QString HelpFile() const { return helpFile_; }
     void SetHelpFile(const QString& file) { helpFile_ = file; }
     // The program's file name, the caption of plain message boxes.

@@ -176,9 +176,10 @@ int MessageBox(const QString& text, const QString& caption, unsigned flags) {
 }
 
 void ShowExceptionBox(QString text) {
-    // The old exception box ended every message with a full stop.
-    if (!text.endsWith('.'))
-        text += '.';
+    // The old exception box added a full stop unless the message was empty or ended in a
+    // character coded at or below the full stop's ("!", ")" and "." among them).
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
     const QString caption = Application ? Application->Title() : QString();
     showBox(BoxRecord::Kind::Exception, caption, text, {TMsgDlgBtn::mbOK});
 }
