@@ -29,6 +29,7 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
+    EndModalShowings();
     QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
 }
 

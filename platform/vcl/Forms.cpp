@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +21,15 @@ namespace {
 ModalObserver& modalObserver() {
     static ModalObserver observer;
     return observer;
+}
+
+std::vector<QEventLoop*>& modalLoops() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+
+bool terminated() {
+    return Application && Application->Terminated();
 }
 
 } // namespace
@@ -113,17 +123,22 @@ TModalResult TForm::ShowModal() {
     // The showing is modal from the show handler on, so a Close there ends it at once.
     QEventLoop loop;
     loop_ = &loop;
+    modalLoops().push_back(&loop);
     runHandler(OnShow, this);
     while (true) {
+        if (terminated()) {
+            modalResult_ = mrCancel;
+            break;
+        }
         if (modalResult_ == mrNone) {
             appearModal();
             loop.exec();
+            continue;
         }
-        if (Application && Application->Terminated() && modalResult_ == mrNone)
-            modalResult_ = mrCancel;
         if (closeModal())
             break;
     }
+    std::erase(modalLoops(), &loop);
     loop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
@@ -166,6 +181,10 @@ void TForm::Close() {
         SetModalResult(mrCancel);
         return;
     }
+    // The close handler may ask to close again; that has no further effect.
+    if (closing_)
+        return;
+    const QScopedValueRollback closing(closing_, true);
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)
         guarded([&] { OnClose(this, action); });
@@ -210,6 +229,11 @@ void TForm::keyPressEvent(QKeyEvent* event) {
             return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void EndModalShowings() {
+    for (QEventLoop* loop : modalLoops())
+        loop->quit();
 }
 
 } // namespace vcl

@@ -54,6 +54,8 @@ public:
     // The area that controls are placed in; (0,0) is its upper left corner.
     QWidget* Client() const { return client_; }
 
+    // After the application's Terminate the showing ends at once with mrCancel, without the
+    // close handler.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result);
@@ -90,7 +92,11 @@ private:
     TPosition position_ = TPosition::poDesigned;
     TModalResult modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
+    bool closing_ = false;
 };
+
+// Ends every modal showing; the application's Terminate calls it.
+void EndModalShowings();
 
 // Tests watch modal windows: the observer is called from inside the modal loop, once the
 // window is visible.

@@ -1,4 +1,5 @@
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -107,6 +108,41 @@ TEST(Forms, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     ASSERT_EQ(harness.boxes().size(), 1u);
     EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Exception);
     EXPECT_EQ(harness.boxes()[0].text, "Kaputt.");
+}
+
+TEST(Forms, ACloseHandlerThatClosesAgainRunsOnce) {
+    DemoForm form;
+    int closes = 0;
+    form.OnClose = [&](TObject*, TCloseAction&) {
+        if (++closes < 3)
+            form.Close();
+    };
+    form.Show();
+    form.Close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Forms, TerminateEndsEveryModalShowingWithoutItsCloseHandler) {
+    TApplication application;
+    Application = &application;
+    WindowHarness harness;
+    DemoForm form;
+    TModalResult boxResult = mrNone;
+    form.other->OnClick = [&](TObject*) {
+        boxResult = MessageDlg("Frage?", TMsgDlgType::mtConfirmation,
+                               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
+        form.events.push_back("after box");
+    };
+    harness.expectModal("Demo", [](TForm& f) { WindowHarness::pressButton(f, "Other"); });
+    harness.expectModal("MessageBox", [](TForm&) { Application->Terminate(); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(boxResult, mrCancel);
+    EXPECT_EQ(form.events, (std::vector<std::string>{"show", "after box"}));
+    // A showing that begins after Terminate ends before the window appears.
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(form.events.back(), "show");
+    Application = nullptr;
 }
 
 TEST(Edit, ChangeHandlerRunsOnCodeSetOnlyWhenTextDiffers) {
