@@ -62,10 +62,12 @@ std::uint64_t Clock::earliestDeadline() const {
 }
 
 void Clock::fireDue(std::uint64_t time) {
-    // One at a time: a callback may cancel or schedule others, or run a nested loop.
+    // One at a time: a callback may cancel or schedule others, or run a nested loop (a
+    // modal window), in which the other deadlines must come due as well.
     while (!timers_.empty() && timers_.begin()->first <= time) {
         auto callback = std::move(timers_.begin()->second.callback);
         timers_.erase(timers_.begin());
+        deadlinesChanged();
         callback();
     }
     deadlinesChanged();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -75,4 +76,25 @@ TEST(RealClockTest, DelayWaitsAtLeastItsTimeAndServesEvents) {
     EXPECT_GE(elapsed.elapsed(), 49);
     EXPECT_GE(GetTickCount() - before, 49u);
     EXPECT_TRUE(served);
+}
+
+// A modal window opened by a timer's callback runs a loop of its own, in which the other
+// timers go on firing.
+TEST(RealClockTest, TimersFireInsideALoopThatACallbackRuns) {
+    Clock::install(nullptr);
+    QEventLoop nested;
+    bool laterFired = false;
+    bool firedInside = false;
+    Clock::instance().schedule(10, [&] {
+        laterFired = true;
+        nested.quit();
+    });
+    Clock::instance().schedule(0, [&] {
+        // Only ends a wait in vain.
+        QTimer::singleShot(2000, &nested, &QEventLoop::quit);
+        nested.exec();
+        firedInside = laterFired;
+    });
+    Delay(50);
+    EXPECT_TRUE(firedInside);
 }
