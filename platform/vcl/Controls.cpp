@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace vcl {
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {
@@ -81,23 +83,40 @@ void TLabel::SetFocusControl(QWidget* control) {
 }
 
 // Typing may not lengthen the text past the maximum, nor bring in characters that the
-// Windows character set lacks; shortening an over-long text set by code stays possible.
+// Windows character set lacks; shortening an over-long text set by code stays possible. Of a
+// pasted text, as much goes in as fits, as the old edit controls did.
 class TEditValidator : public QValidator {
 public:
     explicit TEditValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& cursor) const override {
         if (!cp1252::representable(input))
             return Invalid;
-        if (edit_->settingByCode_)
-            return Acceptable;
         const int limit = edit_->maxLength_;
-        if (limit != TEdit::NoLimit && input.size() > limit &&
-            input.size() > edit_->lastText_.size())
-            return Invalid;
-        return Acceptable;
+        if (edit_->settingByCode_ || limit == TEdit::NoLimit || input.size() <= limit)
+            return Acceptable;
+        return fitInsertion(input, cursor, limit);
     }
 
 private:
+    // What was typed or pasted ends at the cursor, after what was kept of the text before
+    // it; the rest of the text follows unchanged. Anything else (an undo) is left as it is.
+    State fitInsertion(QString& input, int& cursor, int limit) const {
+        const QString& before = edit_->lastText_;
+        const qsizetype after = input.size() - cursor;
+        if (after > before.size() || input.mid(cursor) != before.right(after))
+            return Acceptable;
+        qsizetype kept = 0;
+        const qsizetype keepable = std::min<qsizetype>(cursor, before.size() - after);
+        while (kept < keepable && input[kept] == before[kept])
+            ++kept;
+        const qsizetype room = std::max<qsizetype>(0, limit - (kept + after));
+        if (cursor - kept <= room)
+            return Acceptable;
+        input = input.left(kept + room) + input.mid(cursor);
+        cursor = int(kept + room);
+        return input == before ? Invalid : Acceptable;
+    }
+
     TEdit* edit_;
 };
 

@@ -50,7 +50,8 @@ private:
 };
 
 // An edit whose change handler runs on every change of its text, also one made by code;
-// its maximum length limits typing only. It accepts only characters of the Windows set.
+// its maximum length limits typing only (of a pasted text, what fits goes in). It accepts
+// only characters of the Windows set.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:

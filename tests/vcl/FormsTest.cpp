@@ -3,6 +3,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHarness.h"
 
 #include <QTimer>
@@ -164,6 +165,36 @@ TEST(Edit, MaximumLengthLimitsTypingOnly) {
     EXPECT_EQ(form.edit->Text(), "123456");
     WindowHarness::pressKey(form.edit, Qt::Key_Backspace);
     EXPECT_EQ(form.edit->Text(), "12345");
+}
+
+TEST(Edit, PastedTextGoesInAsFarAsItFits) {
+    struct Case {
+        const char* what;
+        QString text;
+        int maxLength, selectFrom, selectLength;
+        QString pasted;
+        QString result;
+    };
+    const Case cases[] = {
+        {"into an empty edit", "", 5, 0, 0, "abcdefgh", "abcde"},
+        {"between characters", "abcd", 5, 2, 0, "xyz", "abxcd"},
+        {"over a selection", "abcde", 5, 1, 2, "wxyz", "awxde"},
+        {"into a full edit", "abcde", 5, 5, 0, "xyz", "abcde"},
+        {"over a selection of an over-long text", "123456", 3, 1, 2, "x", "1456"},
+        {"that fits", "ab", 5, 2, 0, "cde", "abcde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoForm form;
+        form.edit->SetText(c.text);
+        form.edit->SetMaxLength(c.maxLength);
+        form.events.clear();
+        form.edit->setSelection(c.selectFrom, c.selectLength);
+        form.edit->insert(c.pasted);
+        EXPECT_EQ(form.edit->Text(), c.result);
+        const std::vector<std::string> changes = {"change:" + c.result.toStdString()};
+        EXPECT_EQ(form.events, c.result == c.text ? std::vector<std::string>{} : changes);
+    }
 }
 
 TEST(Edit, ZeroMaximumLetsNothingBeTyped) {
