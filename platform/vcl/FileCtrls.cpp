@@ -447,6 +447,12 @@ void TFileListBox::mousePressEvent(QMouseEvent* event) {
     pressing_ = false;
 }
 
+// A press that chose a file and ended elsewhere was no click; the next click on it is one.
+void TFileListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    selectedByMouse_ = false;
+}
+
 void TFileListBox::showEvent(QShowEvent* event) {
     Update();
     QListWidget::showEvent(event);

@@ -188,6 +188,17 @@ TEST_F(FileCtrlsTest, SelectingAFileFillsTheEditBeforeTheClickHandler) {
     EXPECT_EQ(events, (std::vector<std::string>{"files UMBO.CFG", "click UMBO.CFG"}));
 }
 
+TEST_F(FileCtrlsTest, APressThatChoseAFileAndEndedElsewhereLeavesTheNextClickAClick) {
+    const auto place = [this](const char* name) {
+        return fileList->visualItemRect(fileList->findItems(name, {}).front()).center();
+    };
+    QTest::mousePress(fileList->viewport(), Qt::LeftButton, {}, place("notiz.sms"));
+    QTest::mouseRelease(fileList->viewport(), Qt::LeftButton, {}, place("UMBO.CFG"));
+    events.clear();
+    WindowHarness::clickItem(fileList, "notiz.sms");
+    EXPECT_EQ(events, std::vector<std::string>{"click notiz.sms"});
+}
+
 TEST_F(FileCtrlsTest, ANewFolderOrMaskDropsTheSelectionWithoutAClick) {
     filter->SetFilter("Alle Dateien (*.SMS)|*.SMS|Alle (*.*)|*.*");
     WindowHarness::clickItem(fileList, "notiz.sms");
