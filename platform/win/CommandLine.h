@@ -11,7 +11,8 @@ namespace win {
 // own name is not among them.
 QStringList commandLineWords();
 
-// A test may give the arguments in place of the process's; std::nullopt returns to the real ones.
+// The arguments as typed, given by the program's start (before Qt takes its own options out)
+// or by a test; std::nullopt returns to the process's.
 void setCommandLineArguments(std::optional<QStringList> arguments);
 
 } // namespace win
