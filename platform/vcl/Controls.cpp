@@ -3,6 +3,7 @@
 #include "platform/files/Cp1252.h"
 #include "platform/vcl/Forms.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -168,6 +169,10 @@ void TRadioButton::nextCheckState() {
     SetChecked(true);
 }
 
+QList<TRadioButton*> TRadioButton::group() const {
+    return parentWidget()->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly);
+}
+
 void TRadioButton::SetChecked(bool checked) {
     if (checked == isChecked())
         return;
@@ -175,13 +180,35 @@ void TRadioButton::SetChecked(bool checked) {
         setChecked(false);
         return;
     }
-    const auto siblings = parentWidget()->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly);
-    for (TRadioButton* sibling : siblings) {
+    for (TRadioButton* sibling : group()) {
         if (sibling != this)
             sibling->setChecked(false);
     }
     setChecked(true);
     runHandler(OnClick, this);
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                     : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                 : 0;
+    if (step == 0) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    const QList<TRadioButton*> buttons = group();
+    const qsizetype count = buttons.size();
+    const qsizetype at = buttons.indexOf(this);
+    for (qsizetype i = 1; i < count; ++i) {
+        TRadioButton* next = buttons[((at + step * i) % count + count) % count];
+        if (next->isVisibleTo(parentWidget()) && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            next->SetChecked(true);
+            break;
+        }
+    }
+    event->accept();
 }
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption)

@@ -95,6 +95,8 @@ private:
 
 // Radio buttons of one parent form a group. Checking an unchecked one, by the user or by
 // code, unchecks the others and runs its click handler; checking the checked one does nothing.
+// The arrow keys move to the next or previous button of the group that can be used, around
+// the end, and check it.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 public:
@@ -107,6 +109,10 @@ public:
 
 protected:
     void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QList<TRadioButton*> group() const;
 };
 
 // A check box; setting it from code runs its click handler when the state changes.

@@ -242,6 +242,35 @@ TEST(RadioButton, UserClickChecksAndUnchecksTheGroupButNotTwice) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(RadioButton, ArrowKeysCheckTheNextUsableButtonOfTheGroup) {
+    QWidget parent;
+    std::vector<std::string> clicks;
+    const auto button = [&](const char* name) {
+        auto* b = new TRadioButton(&parent, name, name);
+        b->OnClick = [&clicks, name](TObject*) { clicks.push_back(name); };
+        return b;
+    };
+    TRadioButton* a = button("A");
+    TRadioButton* disabled = button("B");
+    TRadioButton* c = button("C");
+    TRadioButton* hidden = button("D");
+    disabled->setEnabled(false);
+    hidden->setVisible(false);
+    parent.show();
+    a->SetChecked(true);
+    clicks.clear();
+    a->setFocus();
+    WindowHarness::pressKey(a, Qt::Key_Down);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_FALSE(a->Checked());
+    EXPECT_EQ(parent.focusWidget(), c);
+    WindowHarness::pressKey(c, Qt::Key_Right);
+    EXPECT_TRUE(a->Checked());
+    WindowHarness::pressKey(a, Qt::Key_Up);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"C", "A", "C"}));
+}
+
 TEST(Menu, ShortcutsShowGermanKeyNamesAndDisabledItemsDoNothing) {
     TForm form;
     auto* menu = new TMainMenu(&form, "Menu");
