@@ -84,38 +84,42 @@ void TLabel::SetFocusControl(QWidget* control) {
 }
 
 // Typing may not lengthen the text past the maximum, nor bring in characters that the
-// Windows character set lacks; shortening an over-long text set by code stays possible. Of a
-// pasted text, as much goes in as fits, as the old edit controls did.
+// Windows character set lacks; a text set by code is taken as it is, and shortening or editing
+// it stays possible. Of a pasted text, as much goes in as fits, as the old edit controls did.
 class TEditValidator : public QValidator {
 public:
     explicit TEditValidator(TEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int& cursor) const override {
-        if (!cp1252::representable(input))
+        if (edit_->settingByCode_)
+            return Acceptable;
+        const qsizetype kept = keptBeforeInsertion(input, cursor);
+        if (kept < 0)
+            return Acceptable;
+        if (!cp1252::representable(input.mid(kept, cursor - kept)))
             return Invalid;
         const int limit = edit_->maxLength_;
-        if (edit_->settingByCode_ || limit == TEdit::NoLimit || input.size() <= limit)
+        if (limit == TEdit::NoLimit || input.size() <= limit)
             return Acceptable;
-        return fitInsertion(input, cursor, limit);
+        const qsizetype room = std::max<qsizetype>(0, limit - (input.size() - cursor + kept));
+        input = input.left(kept + room) + input.mid(cursor);
+        cursor = int(kept + room);
+        return input == edit_->lastText_ ? Invalid : Acceptable;
     }
 
 private:
-    // What was typed or pasted ends at the cursor, after what was kept of the text before
-    // it; the rest of the text follows unchanged. Anything else (an undo) is left as it is.
-    State fitInsertion(QString& input, int& cursor, int limit) const {
+    // What was typed or pasted ends at the cursor, after the part of the earlier text that was
+    // kept before it; the rest of the earlier text follows unchanged. Returns the length of
+    // that kept part, or -1 for a change of another kind (an undo).
+    qsizetype keptBeforeInsertion(const QString& input, int cursor) const {
         const QString& before = edit_->lastText_;
         const qsizetype after = input.size() - cursor;
         if (after > before.size() || input.mid(cursor) != before.right(after))
-            return Acceptable;
-        qsizetype kept = 0;
+            return -1;
         const qsizetype keepable = std::min<qsizetype>(cursor, before.size() - after);
+        qsizetype kept = 0;
         while (kept < keepable && input[kept] == before[kept])
             ++kept;
-        const qsizetype room = std::max<qsizetype>(0, limit - (kept + after));
-        if (cursor - kept <= room)
-            return Acceptable;
-        input = input.left(kept + room) + input.mid(cursor);
-        cursor = int(kept + room);
-        return input == before ? Invalid : Acceptable;
+        return kept;
     }
 
     TEdit* edit_;

@@ -210,6 +210,19 @@ TEST(Edit, OnlyCharactersOfTheWindowsSetCanBeTyped) {
     EXPECT_EQ(form.edit->Text(), QString::fromUtf8("Grüße€"));
 }
 
+// A text set by code may hold characters that cannot be typed; the edit stays editable and
+// its limit holds.
+TEST(Edit, TextSetByCodeWithForeignCharactersStaysEditable) {
+    DemoForm form;
+    form.edit->SetMaxLength(8);
+    form.edit->SetText(QString::fromUtf8("ДОС"));
+    WindowHarness::type(form.edit, QString::fromUtf8("xжyzabcdef"));
+    EXPECT_EQ(form.edit->Text(), QString::fromUtf8("ДОСxyzab"));
+    WindowHarness::pressKey(form.edit, Qt::Key_Home);
+    WindowHarness::pressKey(form.edit, Qt::Key_Delete);
+    EXPECT_EQ(form.edit->Text(), QString::fromUtf8("ОСxyzab"));
+}
+
 TEST(RadioButton, CheckingFromCodeRunsClickOnlyWhenUnchecked) {
     QWidget parent;
     TRadioButton a(&parent, "A", "A"), b(&parent, "B", "B");
