@@ -21,8 +21,8 @@ void TApplication::Run() {
     if (!mainForm_)
         return;
     mainForm_->Show();
+    // Not exec(): nothing but Terminate ends the run, as with the old message loop.
     QEventLoop loop;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     while (!terminated_)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
