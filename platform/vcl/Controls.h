@@ -80,6 +80,9 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
     bool Default() const { return default_; }
     void SetDefault(bool isDefault);
+    // Escape presses the cancel button.
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool isCancel) { cancel_ = isCancel; }
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result) { modalResult_ = result; }
     // What a press does: the click handler, then the button's modal result ends a modal
@@ -90,6 +93,7 @@ public:
 
 private:
     bool default_ = false;
+    bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
 };
 

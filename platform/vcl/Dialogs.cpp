@@ -17,6 +17,15 @@ BoxObserver& boxObserver() {
     return observer;
 }
 
+// The button that Escape presses: Cancel, else No, else OK, as in the old boxes.
+TMsgDlgBtn cancelButtonOf(const TMsgDlgButtons& buttons) {
+    for (TMsgDlgBtn candidate : {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbNo}) {
+        if (std::find(buttons.begin(), buttons.end(), candidate) != buttons.end())
+            return candidate;
+    }
+    return TMsgDlgBtn::mbOK;
+}
+
 constexpr int margin = 12;
 constexpr int symbolSize = 32;
 
@@ -138,11 +147,13 @@ TMessageForm::TMessageForm(BoxRecord::Kind kind, const QString& caption, const Q
     const int width = std::max(textLeft + textRect.width() + margin + 4, rowWidth + 2 * margin);
     const int top = margin + std::max(symbolWidth, textRect.height() + 4) + margin;
     int left = (width - rowWidth) / 2;
+    const TMsgDlgBtn cancel = cancelButtonOf(buttons);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const ButtonSpec spec = specOf(buttons[i]);
         auto* button = new TButton(Client(), spec.name, spec.caption);
         button->SetModalResult(spec.result);
         button->SetDefault(i == 0);
+        button->SetCancel(buttons[i] == cancel);
         SetBounds(button, left, top, buttonWidth, buttonHeight);
         left += buttonWidth + 8;
         if (i == 0)

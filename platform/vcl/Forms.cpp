@@ -200,9 +200,9 @@ void TForm::closeEvent(QCloseEvent* event) {
     Close();
 }
 
-TButton* TForm::defaultButton() const {
+TButton* TForm::usableButton(bool (TButton::*kind)() const) const {
     for (TButton* button : findChildren<TButton*>()) {
-        if (button->Default() && button->isVisibleTo(const_cast<TForm*>(this)) &&
+        if ((button->*kind)() && button->isVisibleTo(const_cast<TForm*>(this)) &&
             button->isEnabled())
             return button;
     }
@@ -210,7 +210,15 @@ TButton* TForm::defaultButton() const {
 }
 
 bool TForm::PressDefaultButton() {
-    TButton* button = defaultButton();
+    TButton* button = usableButton(&TButton::Default);
+    if (!button)
+        return false;
+    button->Click();
+    return true;
+}
+
+bool TForm::PressCancelButton() {
+    TButton* button = usableButton(&TButton::Cancel);
     if (!button)
         return false;
     button->Click();
@@ -228,6 +236,8 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         if (PressDefaultButton())
             return;
     }
+    if (event->key() == Qt::Key_Escape && PressCancelButton())
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -74,6 +74,8 @@ public:
     void DoCreate();
     // Presses the default button, as Enter does.
     bool PressDefaultButton();
+    // Presses the cancel button, as Escape does.
+    bool PressCancelButton();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,7 +87,8 @@ private:
     void appearModal();
     // Returns true when the window may close now.
     bool closeModal();
-    TButton* defaultButton() const;
+    // The first usable button of the kind, or nullptr.
+    TButton* usableButton(bool (TButton::*kind)() const) const;
 
     QVBoxLayout* layout_;
     QWidget* client_;

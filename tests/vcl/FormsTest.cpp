@@ -352,3 +352,25 @@ TEST(MessageBoxes, PlainBoxHasTheProgramNameAndNoSymbol) {
     ASSERT_EQ(harness.boxes().size(), 1u);
     EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Plain);
 }
+
+TEST(MessageBoxes, EscapePressesCancelElseNoElseOk) {
+    struct Case {
+        TMsgDlgButtons buttons;
+        TModalResult result;
+    };
+    const Case cases[] = {
+        {{TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, mrCancel},
+        {{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, mrNo},
+        {{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}, mrCancel},
+        {{TMsgDlgBtn::mbOK}, mrOk},
+    };
+    for (const Case& c : cases) {
+        WindowHarness harness;
+        // Escape goes to the focused button first, as a key typed in the box does.
+        harness.expectModal("MessageBox", [](TForm& box) {
+            WindowHarness::pressKey(box.findChild<TButton*>(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(MessageDlg("Frage?", TMsgDlgType::mtConfirmation, c.buttons), c.result)
+            << c.buttons.size();
+    }
+}
