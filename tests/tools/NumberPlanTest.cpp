@@ -16,6 +16,8 @@ TEST(NumberPlan, KnowsTheCentresAndTheFailingNumbers) {
         {"01722278020", Answer::UcpCentre},
         {"01722278010", Answer::UcpCentre},
         {"01712092522", Answer::TapCentre},
+        {"03023125456", Answer::Mailbox},
+        {"00493023125456", Answer::Mailbox},
         {"0100", Answer::Busy},
         {"0101", Answer::NoCarrier},
         {"0102", Answer::NoDialTone},
@@ -80,6 +82,11 @@ TEST(NumberPlan, ParsesStations) {
     EXPECT_TRUE(full->options.silentOnBadChecksum);
     EXPECT_EQ(full->options.banner, u"Hallo Welt");
 
+    const auto mailbox = modemsim::parseStation(QStringLiteral("mailbox,files=/srv/bbs"), &error);
+    ASSERT_TRUE(mailbox) << error.toStdString();
+    EXPECT_EQ(mailbox->answer, Answer::Mailbox);
+    EXPECT_EQ(mailbox->options.files, u"/srv/bbs");
+
     const auto refusing = modemsim::parseStation(QStringLiteral("ucp,refuse"), &error);
     ASSERT_TRUE(refusing);
     EXPECT_EQ(refusing->options.refusalCode, 4);
@@ -88,7 +95,7 @@ TEST(NumberPlan, ParsesStations) {
 TEST(NumberPlan, RejectsStationsThatDoNotParse) {
     for (const char* text : {"", "modem", "ucp,drop", "ucp,drop=-1", "ucp,late=soon",
                              "ucp,case=title", "ucp,refuse=100", "ucp,silent-bad-checksum=1",
-                             "ucp,banner", "ucp,fast", "ucp,mute-after"}) {
+                             "ucp,banner", "ucp,fast", "ucp,mute-after", "mailbox,files="}) {
         QString error;
         EXPECT_FALSE(modemsim::parseStation(QString::fromLatin1(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;

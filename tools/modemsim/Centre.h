@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct CentreOptions {
     int refusalCode = 4;              // UCP error code of a refusal (04: operation not allowed)
     bool silentOnBadChecksum = false; // no answer at all to a frame with a wrong checksum
     QString banner{};                 // TAP: text the centre sends before its first "ID="
+    QString files{};                  // mailbox: the folder whose files it offers for download
 };
 
 // A message the centre has taken for delivery.
@@ -37,11 +39,17 @@ struct Reaction {
     bool hangUp = false; // the centre clears the line after its answer
 };
 
-// A message centre's side of a call, free of any line or clock: bytes in, reactions out.
+// Sends to the caller unprompted: a station's greeting, a download in progress.
+using Outlet = std::function<void(const QByteArray& bytes)>;
+
+// A station's side of a call, free of any line: bytes in, reactions out.
 class Centre {
 public:
     virtual ~Centre() = default;
     virtual std::vector<Reaction> receive(QByteArrayView data) = 0;
+    // The call has connected; a station that speaks first or on its own keeps the outlet,
+    // which stays valid for as long as the station lives.
+    virtual void connected(Outlet outlet) { (void)outlet; }
 };
 
 QByteArray inLetterCase(QByteArray text, LetterCase letterCase);

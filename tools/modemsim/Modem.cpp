@@ -1,6 +1,7 @@
 #include "tools/modemsim/Modem.h"
 
 #include "tools/modemsim/GermanText.h"
+#include "tools/modemsim/Mailbox.h"
 #include "tools/modemsim/TapCentre.h"
 #include "tools/modemsim/UcpCentre.h"
 
@@ -302,6 +303,7 @@ void Modem::dialAnswered() {
     switch (station_.answer) {
     case Answer::UcpCentre:
     case Answer::TapCentre:
+    case Answer::Mailbox:
         connect();
         return;
     case Answer::Ring:
@@ -336,6 +338,8 @@ void Modem::dialAnswered() {
 void Modem::connect() {
     if (station_.answer == Answer::UcpCentre)
         centre_ = std::make_unique<UcpCentre>(station_.options);
+    else if (station_.answer == Answer::Mailbox)
+        centre_ = std::make_unique<Mailbox>(station_.options);
     else
         centre_ = std::make_unique<TapCentre>(station_.options);
     answersGiven_ = 0;
@@ -343,6 +347,10 @@ void Modem::connect() {
     state_ = State::Online;
     lastReceivedMs_ = win::Clock::instance().now();
     report(Result::Connect);
+    centre_->connected([this](const QByteArray& bytes) {
+        if (state_ == State::Online)
+            send(bytes);
+    });
 }
 
 void Modem::online(QByteArrayView data) {

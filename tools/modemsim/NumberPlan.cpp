@@ -1,5 +1,7 @@
 #include "tools/modemsim/NumberPlan.h"
 
+#include "sender/Herstellerwerte.h"
+
 #include <array>
 
 namespace modemsim {
@@ -10,9 +12,10 @@ struct AnswerName {
     const char* name;
 };
 
-constexpr std::array<AnswerName, 9> answerTable = {{
+constexpr std::array<AnswerName, 10> answerTable = {{
     {Answer::UcpCentre, "ucp"},
     {Answer::TapCentre, "tap"},
+    {Answer::Mailbox, "mailbox"},
     {Answer::Busy, "busy"},
     {Answer::NoCarrier, "no-carrier"},
     {Answer::NoDialTone, "no-dialtone"},
@@ -83,6 +86,10 @@ bool applyOption(const QString& option, CentreOptions* options) {
         options->silentOnBadChecksum = true;
         return equals < 0;
     }
+    if (name == u"files") {
+        options->files = value;
+        return !value.isEmpty();
+    }
     if (name == u"banner") {
         options->banner = value;
         return equals >= 0;
@@ -95,6 +102,8 @@ bool applyOption(const QString& option, CentreOptions* options) {
 NumberPlan::NumberPlan() {
     for (const auto& entry : standardPlan)
         entries_[QString::fromLatin1(entry.number)] = Station{entry.answer, {}};
+    entries_[MailboxNummer] = Station{Answer::Mailbox, {}};
+    entries_[MailboxNummerAusland] = Station{Answer::Mailbox, {}};
 }
 
 void NumberPlan::set(const QString& number, const Station& station) {
@@ -182,7 +191,8 @@ QString stationSyntax() {
                "  case=lower|upper     answers in lower or upper case\n"
                "  refuse[=CODE]        refuses every message (UCP error CODE, default 04; TAP RS)\n"
                "  silent-bad-checksum  no answer at all to a frame with a wrong checksum\n"
-               "  banner=TEXT          TAP: TEXT and CR LF before the first \"ID=\"")
+               "  banner=TEXT          TAP: TEXT and CR LF before the first \"ID=\"\n"
+               "  files=DIR            mailbox: the folder whose files it offers for download")
         .arg(answerNames().join(u", "));
 }
 

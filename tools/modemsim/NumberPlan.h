@@ -10,11 +10,22 @@
 namespace modemsim {
 
 // What answers when a number is dialled.
-enum class Answer { UcpCentre, TapCentre, Busy, NoCarrier, NoDialTone, Voice, Error, Ring, Silent };
+enum class Answer {
+    UcpCentre,
+    TapCentre,
+    Mailbox,
+    Busy,
+    NoCarrier,
+    NoDialTone,
+    Voice,
+    Error,
+    Ring,
+    Silent
+};
 
 struct Station {
     Answer answer = Answer::NoCarrier;
-    CentreOptions options; // for the two centres
+    CentreOptions options; // for the centres and the mailbox
 };
 
 // The numbers the simulated telephone network knows. A number ending in "*" stands for
@@ -22,7 +33,8 @@ struct Station {
 // over a shorter one, and a number the plan does not know gets the answer for others.
 class NumberPlan {
 public:
-    // The message centres' access numbers and one number for each failure:
+    // The message centres' access numbers, the support mailbox (national and from abroad)
+    // and one number for each failure:
     // 0100 BUSY, 0101 NO CARRIER, 0102 NO DIALTONE, 0103 VOICE, 0104 ERROR, 0105 RING,
     // 0106 nothing at all; every other number NO CARRIER.
     NumberPlan();
