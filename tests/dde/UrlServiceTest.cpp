@@ -84,10 +84,13 @@ TEST(UrlService, TheStandInIsStartedAndOpensWithTheDesktopsOpener) {
     conv.SetServiceApplication("netscape");
     ASSERT_TRUE(conv.SetLink("Netscape", "WWW_OpenURL"));
     EXPECT_EQ(windowOf(conv.RequestData("http://www.umbo-mail.de/,,0xFFFFFFFF,0x3,,,")), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }));
-    QFile written(record);
-    written.open(QIODevice::ReadOnly);
-    EXPECT_EQ(written.readAll(), "http://www.umbo-mail.de/\n");
+    // The shell creates the record before it writes the line: wait for the whole line.
+    const auto recorded = [&] {
+        QFile written(record);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().endsWith('\n'); }, 15000));
+    EXPECT_EQ(recorded(), "http://www.umbo-mail.de/\n");
 
     ASSERT_TRUE(conv.SetLink("Netscape", "WWW_Exit"));
     EXPECT_TRUE(conv.RequestData("").has_value());
