@@ -100,6 +100,10 @@ bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
     return ergebnis == files::ioOk;
 }
 
+bool KonfigurationNichtErstellt(files::IoError fehler) {
+    return fehler != files::ioOk && fehler != files::ioDiskWrite;
+}
+
 QString DateiIn(const QString& verzeichnis, const QString& name) {
     return verzeichnis.endsWith(u'\\') ? verzeichnis + name : verzeichnis + u'\\' + name;
 }

@@ -57,6 +57,10 @@ bool Konfiguration_lesen(const QString& dateiname, TKonfiguration& k,
 bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
                              files::IoError* fehler = nullptr);
 
+// Whether the failure `fehler` of Konfiguration_schreiben was the file's creation, so that
+// nothing was written; a failed line or closing is a write error.
+bool KonfigurationNichtErstellt(files::IoError fehler);
+
 // A file in a program directory: the directory text ends in a backslash only at a drive root
 // ("C:\"), where the name follows without a second backslash.
 QString DateiIn(const QString& verzeichnis, const QString& name);

@@ -137,6 +137,24 @@ qint64 HostFile::size() const {
     return qint64(status.st_size);
 }
 
+IoError HostFile::getTime(qint64& stamp) const {
+    struct stat status {};
+    if (!isOpen())
+        return ioFileNotOpen;
+    if (::fstat(descriptor_, &status) != 0)
+        return ioDiskRead;
+    stamp = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return ioOk;
+}
+
+IoError HostFile::setTime(qint64 stamp) {
+    if (!isOpen())
+        return ioFileNotOpen;
+    const struct timespec modified = {time_t(stamp / 1'000'000'000), long(stamp % 1'000'000'000)};
+    const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
+    return ::futimens(descriptor_, times) == 0 ? ioOk : ioAccessDenied;
+}
+
 IoError HostFile::close() {
     if (!isOpen())
         return ioFileNotOpen;

@@ -30,6 +30,9 @@ public:
     IoError seek(qint64 offset);
     qint64 position() const;
     qint64 size() const;
+    // The file's date and time stamp (its modification time), in nanoseconds since 1970.
+    IoError getTime(qint64& stamp) const;
+    IoError setTime(qint64 stamp);
     IoError close();
 
 private:

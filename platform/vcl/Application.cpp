@@ -33,6 +33,16 @@ void TApplication::Terminate() {
     QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
 }
 
+void TApplication::Halt() {
+    halted_ = true;
+    for (TForm* form : forms_) {
+        if (form->Modal())
+            form->SetModalResult(mrCancel);
+        form->Hide();
+    }
+    Terminate();
+}
+
 void TApplication::ShowException(const std::exception& error) {
     ShowExceptionBox(QString::fromUtf8(error.what()));
 }
@@ -46,6 +56,7 @@ void TApplication::DestroyForms() {
     forget_.clear();
     mainForm_ = nullptr;
     terminated_ = false;
+    halted_ = false;
 }
 
 } // namespace vcl

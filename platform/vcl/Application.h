@@ -39,6 +39,10 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Ends the program at once, as the old run time's Halt did: every modal showing ends, the
+    // windows disappear, no window shows any more and Run returns.
+    void Halt();
+    bool Halted() const { return halted_; }
 
     void ShowException(const std::exception& error);
     // Destroys every form (end of the run, or a test starting afresh).
@@ -55,6 +59,7 @@ private:
     // Clears the global instance pointers once their forms are gone.
     std::vector<std::function<void()>> forget_;
     bool terminated_ = false;
+    bool halted_ = false;
 };
 
 extern TApplication* Application;

@@ -105,7 +105,7 @@ void TForm::placeOnScreen() {
 }
 
 void TForm::Show() {
-    if (isVisible())
+    if (isVisible() || (Application && Application->Halted()))
         return;
     runHandler(OnShow, this);
     placeOnScreen();
@@ -118,6 +118,8 @@ TModalResult TForm::ShowModal() {
     // A second modal showing inside the first would never give its loop back.
     if (loop_ || isVisible())
         throw std::logic_error("Ein sichtbares Fenster kann nicht modal gemacht werden");
+    if (Application && Application->Halted())
+        return mrCancel;
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     // The showing is modal from the show handler on, so a Close there ends it at once.

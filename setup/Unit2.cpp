@@ -1,0 +1,3 @@
+#include "setup/Unit2.h"
+
+TZielspeichern* Zielspeichern = nullptr;

@@ -1,0 +1,3 @@
+#include "setup/Unit3.h"
+
+TQuellDir* QuellDir = nullptr;
