@@ -108,6 +108,9 @@ void TForm::Show() {
     if (isVisible() || (Application && Application->Halted()))
         return;
     runHandler(OnShow, this);
+    // A show handler may have ended the program.
+    if (Application && Application->Halted())
+        return;
     placeOnScreen();
     show();
     raise();
