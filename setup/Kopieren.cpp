@@ -182,16 +182,11 @@ void TDateienkopieren::WindowsVerzeichnisSuchen() {
 // Only the file lines are checked: a log that cannot be written fails at the first of them.
 void TDateienkopieren::ProtokollkopfSchreiben(const QString& datum, const QString& zeit) {
     const QStringList kopf = {
-        QString(),
-        "            Installation von " + Hintergrund->InstallVersion->Caption(),
-        QString(),
-        QString(),
-        QString(),
-        "Installationszeit: " + datum + " " + zeit,
-        QString(),
-        QString(48, u'-'),
-        QString(),
-        "Installierte Dateien:",
+        QString(), "            Installation von " + Hintergrund->InstallVersion->Caption(),
+        QString(), QString(),
+        QString(), "Installationszeit: " + datum + " " + zeit,
+        QString(), QString(48, u'-'),
+        QString(), "Installierte Dateien:",
         QString()};
     for (const QString& zeile : kopf)
         Installationsprotokoll.writeLine(zeile);
@@ -239,9 +234,8 @@ bool TDateienkopieren::Datei_kopieren(const QString& quelle, const QString& ziel
         return false;
     files::HostFile von;
     const files::HostPath vonPfad = files::resolveExisting(quelle);
-    if (!vonPfad.ok() ||
-        von.open(vonPfad, files::HostFile::Mode::Read, files::HostFile::Opening::Existing) !=
-            files::ioOk)
+    if (!vonPfad.ok() || von.open(vonPfad, files::HostFile::Mode::Read,
+                                  files::HostFile::Opening::Existing) != files::ioOk)
         return false;
     qint64 rest = von.size();
     files::HostFile nach;

@@ -33,8 +33,7 @@ void TModemEinstellungen::CreateControls() {
 void TModemEinstellungen::CreatePorts() {
     GroupBox1 = new TGroupBox(Client(), "GroupBox1", "COM-Port:");
     SetBounds(GroupBox1, 12, 48, 161, 129);
-    std::array<TRadioButton**, 8> ports = {&COM1, &COM2, &COM3, &COM4,
-                                           &COM5, &COM6, &COM7, &COM8};
+    std::array<TRadioButton**, 8> ports = {&COM1, &COM2, &COM3, &COM4, &COM5, &COM6, &COM7, &COM8};
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("COM%1").arg(i + 1);
         *ports[i] = new TRadioButton(GroupBox1, name, name);

@@ -122,10 +122,9 @@ void TVerzeichnisse::RechtsClick(TObject*) {
 // A No leaves the page open: the install run needs the target directory, so the user corrects
 // the field or cancels.
 bool TVerzeichnisse::ZielverzeichnisErstellen() {
-    const TModalResult antwort =
-        MessageDlg("Das Verzeichnis " + Edit1->Text() + " existiert " +
-                       "nicht! Soll es erstellt werden?",
-                   TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
+    const TModalResult antwort = MessageDlg(
+        "Das Verzeichnis " + Edit1->Text() + " existiert " + "nicht! Soll es erstellt werden?",
+        TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
     if (antwort == mrYes) {
         files::InOutCheck(files::makeDirectory(Edit1->Text()));
         return true;

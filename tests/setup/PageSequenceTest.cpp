@@ -21,8 +21,7 @@ TEST_F(PageSequence, StartsWithTheTitleTheVersionAndTheBackgroundOnTheScreen) {
 
 TEST_F(PageSequence, AbbruchOnTheWelcomePageHidesTheBackgroundBeforeTheNotice) {
     harness.expectModal("Willkommen", [](TForm& form) {
-        EXPECT_EQ(Willkommen->Label1->Caption(),
-                  "Herzlich willkommen zur Installation von U-Mail");
+        EXPECT_EQ(Willkommen->Label1->Caption(), "Herzlich willkommen zur Installation von U-Mail");
         press(form, "Button2");
     });
     runInstaller();
@@ -78,9 +77,7 @@ TEST_F(PageSequence, StepCodesLeadBackAndForth) {
 TEST_F(PageSequence, TheHiddenBackButtonOfTheModemPageLeadsToTheDirectoriesPage) {
     throughDirectories();
     harness.expectBox("Yes");
-    harness.expectModal("ModemEinstellungen", [](TForm&) {
-        ModemEinstellungen->Zurueck->Click();
-    });
+    harness.expectModal("ModemEinstellungen", [](TForm&) { ModemEinstellungen->Zurueck->Click(); });
     harness.expectModal("Verzeichnisse", [](TForm& form) { press(form, "Button3"); });
     runInstaller();
     EXPECT_TRUE(failureNoticeShown());

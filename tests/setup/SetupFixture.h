@@ -17,6 +17,15 @@
 
 #include <gtest/gtest.h>
 
+// What a test does on the pages before it leaves them forwards.
+struct PageInputs {
+    WindowHarness::Action onDirectories = {};
+    WindowHarness::Action onModem = {};
+    WindowHarness::Action onOptions = {};
+    // The target is missing, and made when the page asks.
+    bool makeTarget = true;
+};
+
 // The whole installer in-process. Drive C: is a folder of the test's own; the installer
 // starts in C:\INSTALL, which holds small program files of the test's own.
 class SetupFixture : public ::testing::Test {
@@ -65,19 +74,18 @@ protected:
         });
     }
 
-    // The pages forwards, the target directory made when asked.
-    void throughPages(const WindowHarness::Action& onModem = {},
-                      const WindowHarness::Action& onOptions = {}) {
-        throughDirectories();
-        harness.expectBox("Yes");
-        harness.expectModal("ModemEinstellungen", [onModem](vcl::TForm& form) {
-            if (onModem)
-                onModem(form);
+    void throughPages(const PageInputs& inputs = PageInputs()) {
+        throughDirectories(inputs.onDirectories);
+        if (inputs.makeTarget)
+            harness.expectBox("Yes");
+        harness.expectModal("ModemEinstellungen", [inputs](vcl::TForm& form) {
+            if (inputs.onModem)
+                inputs.onModem(form);
             press(form, "Weiter");
         });
-        harness.expectModal("Allgeinst", [onOptions](vcl::TForm& form) {
-            if (onOptions)
-                onOptions(form);
+        harness.expectModal("Allgeinst", [inputs](vcl::TForm& form) {
+            if (inputs.onOptions)
+                inputs.onOptions(form);
             press(form, "Weiter");
         });
     }
