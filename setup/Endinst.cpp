@@ -1,6 +1,7 @@
 #include "setup/Endinst.h"
 
-#include "platform/win/Programs.h"
+#include "platform/win/ExitWindows.h"
+#include "platform/win/WinExec.h"
 #include "setup/Programmdateien.h"
 #include "setup/Unit1.h"
 

@@ -1,7 +1,8 @@
 #include "setup/Setup.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/win/Programs.h"
+#include "platform/win/ExitWindows.h"
+#include "platform/win/WinExec.h"
 #include "setup/Allgemei.h"
 #include "setup/Browdir.h"
 #include "setup/Endinst.h"
