@@ -30,6 +30,7 @@ namespace {
 
 constexpr qint64 Blockgroesse = 2048;
 constexpr int BloeckeJeSchritt = 4;
+const QString Gruppenname = QStringLiteral("Umbo");
 
 QString Ziel() {
     return Verzeichnisse->Edit1->Text();
@@ -129,6 +130,8 @@ void TDateienkopieren::CreateControls() {
     Abbruch->SetModalResult(mrAbort);
     SetHint(Abbruch, "Mit einem Klick auf diesen Button brechen Sie die Installation ab");
     SetBounds(Abbruch, 152, 136, 89, 33);
+    DdeClientConv1 = new dde::TDdeClientConv(this, "DdeClientConv1");
+    DdeClientConv1->SetServiceApplication("progman");
 }
 
 void TDateienkopieren::SetStatus(const QString& text) {
@@ -166,6 +169,7 @@ void TDateienkopieren::FormShow(TObject*) {
     }
     win::Delay(100);
     Hide();
+    Gruppe_einfuegen();
     TechSupport->ShowModal();
     EndeInstall->ShowModal();
 }
@@ -277,4 +281,22 @@ void TDateienkopieren::Konfigurationsdatei_schreiben() {
         throw files::EInOutError(fehler);
     MessageDlg("Fehler beim Schreiben der Datei " + Ziel() + "\\UMBO.CFG!", TMsgDlgType::mtError,
                {TMsgDlgBtn::mbOK});
+}
+
+void TDateienkopieren::Gruppe_einfuegen() {
+    SetStatus("Programmgruppe erzeugen...");
+    const QString version = Hintergrund->InstallVersion->Caption();
+    Programmanager_befehlen({"[CreateGroup(" + Gruppenname + ")]\r\n",
+                             "[AddItem(" + Ziel() + "\\" + Programmdatei + "," + version + ")]\r\n",
+                             "[ShowGroup(nonexist,1)]", "[reload()]"});
+    Programmanager_befehlen({"[AddItem(" + Ziel() + "\\" + Dokumentation + ",Dokumentatiom)]\r\n",
+                             "[ShowGroup(nonexist,1)]", "[reload()]"});
+}
+
+void TDateienkopieren::Programmanager_befehlen(const QStringList& befehle) {
+    if (!DdeClientConv1->Connected() && !DdeClientConv1->SetLink("progman", QString()))
+        return;
+    for (const QString& befehl : befehle)
+        DdeClientConv1->ExecuteMacro(befehl);
+    DdeClientConv1->CloseLink();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dde/DdeClientConv.h"
 #include "platform/files/TextFile.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -25,6 +26,7 @@ public:
     vcl::TLabel* Statuslabel;
     vcl::TGauge* Laufbalken;
     vcl::TButton* Abbruch;
+    dde::TDdeClientConv* DdeClientConv1;
 
     QString WindowsVerzeichnis;
 
@@ -37,6 +39,7 @@ public:
     void Dateien_kopieren(int anzahl);
     bool Datei_kopieren(const QString& quelle, const QString& ziel, std::uint8_t& fortschritt);
     void Konfigurationsdatei_schreiben();
+    void Gruppe_einfuegen();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -46,6 +49,8 @@ private:
     void WindowsVerzeichnisSuchen();
     void ProtokollkopfSchreiben(const QString& datum, const QString& zeit);
     void SetStatus(const QString& text);
+    // One conversation with Program Manager; what it answers does not matter.
+    void Programmanager_befehlen(const QStringList& befehle);
 
     files::TextFile Installationsprotokoll;
     bool begonnen_ = false;

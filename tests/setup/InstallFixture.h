@@ -2,12 +2,15 @@
 
 #include "platform/win/DateTimeTexts.h"
 #include "tests/setup/SetupFixture.h"
+#include "tools/progman-dde/ProgmanService.h"
 
 #include <QTimer>
 #include <QtTest/QTest>
 
 // An install run from C:\INSTALL into C:\UMail at a fixed time. The desktop's document opener
-// is a script of the test's own that writes down what it was asked to open.
+// is a script of the test's own that writes down what it was asked to open; Program Manager is
+// the stand-in's service, in-process, with menu folders of the test's own, and every command
+// it was sent is kept.
 class InstallFixture : public SetupFixture {
 protected:
     void SetUp() override {
@@ -15,6 +18,11 @@ protected:
         savedPath = qgetenv("PATH");
         savedLcAll = qgetenv("LC_ALL");
         savedLcTime = qgetenv("LC_TIME");
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", devices.makeFolder("share").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", devices.makeFolder("config").toLocal8Bit());
+        ASSERT_TRUE(programManager.Listen());
         devices.makeFolder("bin");
         devices.writeFile("bin/xdg-open", "#!/bin/sh\necho \"$@\" >> \"$0.log\"\n");
         QFile::setPermissions(devices.host("bin/xdg-open"), QFileDevice::ReadOwner |
@@ -31,6 +39,8 @@ protected:
         qputenv("PATH", savedPath);
         restore("LC_ALL", savedLcAll);
         restore("LC_TIME", savedLcTime);
+        restore("XDG_DATA_HOME", savedDataHome);
+        restore("XDG_CONFIG_HOME", savedConfigHome);
         SetupFixture::TearDown();
     }
 
@@ -80,6 +90,31 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
 
+    dde::TDdeServer::Handlers recordingProgramManager() {
+        dde::TDdeServer::Handlers handlers = progman::handlers(groups);
+        handlers.execute = [this, execute = handlers.execute](const QString& topic,
+                                                              const QString& text) {
+            conversations.back() << text;
+            return execute(topic, text);
+        };
+        handlers.acceptTopic = [this](const QString& topic) {
+            conversations.push_back({});
+            topics << topic;
+            return true;
+        };
+        return handlers;
+    }
+
+    QString menuFile(const QString& relative) const {
+        return QString::fromUtf8(devices.readFile(relative));
+    }
+
+    progman::Groups groups;
+    std::vector<QStringList> conversations;
+    QStringList topics;
+    dde::TDdeServer programManager{progman::service, recordingProgramManager()};
+    QByteArray savedDataHome;
+    QByteArray savedConfigHome;
     QByteArray savedPath;
     QByteArray savedLcAll;
     QByteArray savedLcTime;

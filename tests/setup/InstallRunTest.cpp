@@ -32,13 +32,44 @@ TEST_F(InstallRun, ACompleteRunCopiesLogsWritesTheSettingsOpensTheDocumentsAndEn
     EXPECT_EQ(installed("UMBO.EXE"), "program");
     EXPECT_EQ(installed("BETAINFO.TXT"), "notes");
     EXPECT_EQ(installed("UMBO.TXT"), "manual");
-    EXPECT_EQ(Dateienkopieren->Statuslabel->Caption(), "Fertig!");
     EXPECT_EQ(Dateienkopieren->Laufbalken->Progress(), 100);
     EXPECT_EQ(opened(2), QStringList({devices.host("c/UMAIL/BETAINFO.TXT"),
                                       devices.host("c/UMAIL/UMBO.TXT")}));
     EXPECT_EQ(harness.boxes().size(), 1u);
     EXPECT_TRUE(halted());
     EXPECT_FALSE(failureNoticeShown());
+}
+
+// Two conversations with Program Manager; only the item commands and the group's creation end
+// with CR LF.
+TEST_F(InstallRun, TheProgramGroupHoldsTheProgramAndItsDocumentationAsMenuEntries) {
+    devices.writeFile("c/INSTALL/UMBO.EXE", "#!/bin/sh\n");
+    QFile::setPermissions(devices.host("c/INSTALL/UMBO.EXE"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    throughPages();
+    expectCopyWindow();
+    expectEnd();
+    runInstaller();
+    EXPECT_EQ(topics, QStringList({"", ""}));
+    ASSERT_EQ(conversations.size(), 2u);
+    EXPECT_EQ(conversations[0], QStringList({"[CreateGroup(Umbo)]\r\n",
+                                             "[AddItem(C:\\UMail\\UMBO.EXE,U-Mail 0.1 Beta 3)]\r\n",
+                                             "[ShowGroup(nonexist,1)]", "[reload()]"}));
+    EXPECT_EQ(conversations[1], QStringList({"[AddItem(C:\\UMail\\UMBO.TXT,Dokumentatiom)]\r\n",
+                                             "[ShowGroup(nonexist,1)]", "[reload()]"}));
+    EXPECT_EQ(Dateienkopieren->Statuslabel->Caption(), "Programmgruppe erzeugen...");
+    const QString program = devices.host("c/UMAIL/UMBO.EXE");
+    EXPECT_TRUE(QFileInfo(program).isExecutable());
+    EXPECT_EQ(menuFile("share/applications/progman-umbo-u-mail-0-1-beta-3.desktop"),
+              "[Desktop Entry]\nType=Application\nName=U-Mail 0.1 Beta 3\nExec=" + program +
+                  "\nCategories=X-Progman-umbo;\nTerminal=false\n");
+    EXPECT_EQ(menuFile("share/applications/progman-umbo-dokumentatiom.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Dokumentatiom\nExec=xdg-open " +
+                  devices.host("c/UMAIL/UMBO.TXT") +
+                  "\nCategories=X-Progman-umbo;\nTerminal=false\n");
+    EXPECT_TRUE(menuFile("config/menus/applications-merged/progman-umbo.menu")
+                    .contains("<Category>X-Progman-umbo</Category>"));
+    EXPECT_TRUE(menuFile("share/desktop-directories/progman-umbo.directory").contains("Name=Umbo"));
 }
 
 TEST_F(InstallRun, TheSettingsFileTakesItsValuesFromThePages) {
