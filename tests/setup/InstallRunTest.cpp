@@ -134,7 +134,7 @@ TEST_F(InstallRun, SourceAndTargetTheSameFailAtTheFirstFileAndOverwriteNothing) 
     EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Exception);
     EXPECT_EQ(harness.boxes()[0].caption, "Umbo Setup 0.1ß1");
     EXPECT_EQ(harness.boxes()[0].text, "Fehler beim Kopieren der Datei C:\\INSTALL\\UMBO.EXE nach "
-                                       "c:\\install\\ !.");
+                                       "c:\\install\\ !");
     EXPECT_EQ(devices.readFile("c/INSTALL/UMBO.EXE"), "program");
     EXPECT_EQ(linesOf(devices.readFile("c/INSTALL/UNINSTAL.TXT")).size(), 11);
     EXPECT_TRUE(failureNoticeShown());
@@ -184,7 +184,7 @@ TEST_F(InstallRun, ACopyFailureStopsTheRunAfterTheFilesBeforeIt) {
         runInstaller();
         ASSERT_FALSE(harness.boxes().empty());
         EXPECT_EQ(harness.boxes().back().text, "Fehler beim Kopieren der Datei C:\\INSTALL\\" +
-                                                   c.failing + " nach C:\\UMail\\ !.");
+                                                   c.failing + " nach C:\\UMail\\ !");
         const QStringList log = linesOf(own.readFile("c/UMAIL/UNINSTAL.TXT"));
         EXPECT_EQ(log.size(), 11 + c.logged);
         EXPECT_FALSE(QFileInfo::exists(own.host("c/UMAIL/UMBO.CFG")));

@@ -9,6 +9,7 @@
 #include "setup/Modeinst.h"
 #include "setup/Setup.h"
 #include "setup/Unit1.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDevices.h"
 #include "tests/support/WindowHarness.h"
 
