@@ -133,13 +133,19 @@ TEST_F(Support, ASecondClickReplacesTheConversation) {
     EXPECT_EQ(browser.requests.size(), 2);
 }
 
+// Without a settings file and a port the terminal reports both and is shown all the same.
 TEST_F(Support, TheBbsButtonShowsTheMailboxTerminal) {
+    QFile::link(root.path() + "/nirgends", root.path() + "/dosdevices/com1");
     showSupport([&](TSupport& support) {
+        harness.expectBox();
+        harness.expectBox();
         harness.expectModal("BBSCaller", [](TForm& terminal) { terminal.Close(); });
         QTest::mouseClick(support.BBS->findChild<QWidget*>("BBSImage"), Qt::LeftButton, {},
                           {10, 10});
     });
-    EXPECT_TRUE(harness.boxes().empty());
+    ASSERT_EQ(harness.boxes().size(), 2u);
+    EXPECT_EQ(harness.boxes()[0].kind, BoxRecord::Kind::Error);
+    EXPECT_EQ(harness.boxes()[1].kind, BoxRecord::Kind::Exception);
 }
 
 } // namespace

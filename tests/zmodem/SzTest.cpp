@@ -1,7 +1,8 @@
 #include "platform/zmodem/Receiver.h"
 
+#include "tests/support/TestData.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,14 +106,6 @@ private:
     pid_t child_ = -1;
     Receiver receiver_;
 };
-
-QByteArray randomData(int size) {
-    QByteArray data(size, '\0');
-    QRandomGenerator generator(size);
-    for (char& c : data)
-        c = char(generator.bounded(256));
-    return data;
-}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
