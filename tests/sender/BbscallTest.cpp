@@ -2,7 +2,6 @@
 #include "sender/Allopt.h"
 #include "sender/Herstellerwerte.h"
 #include "tests/sender/TransferFixture.h"
-
 #include "tests/support/TestData.h"
 
 #include <QElapsedTimer>
