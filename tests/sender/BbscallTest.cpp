@@ -86,6 +86,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    // The modem has heard the dropped DTR and is back in command state.
+    bool hungUp() const {
+        return waitFor([&] { return simulator->state() == modemsim::Modem::State::Command; });
+    }
+
     std::vector<BoxKind> boxKinds() const {
         std::vector<BoxKind> kinds;
         for (const auto& box : harness.boxes())
@@ -113,12 +118,17 @@ TEST_F(Bbscall, TakesThePortOverDialsAndLogsInShowingBothBoxes) {
         EXPECT_EQ(terminal.focusWidget(), terminal.ApdTerminal1);
     });
     EXPECT_EQ(received(), "ATZ\rATX3DP" + MailboxNummer.toLatin1() + "\r\x1b\x1b\rUmbo\r");
+    // The modem has two seconds for its answer to the init string before the dial.
+    const auto init = receivedWith("ATZ\r");
+    const auto dial = receivedWith("ATX3DP");
+    ASSERT_FALSE(init.empty());
+    ASSERT_FALSE(dial.empty());
+    EXPECT_GE(dial.front().ms - init.front().ms, 2000u);
     EXPECT_EQ(boxTexts(), (std::vector<QString>{willkommen, zmodemHinweis}));
     EXPECT_EQ(boxKinds(), (std::vector<BoxKind>{BoxKind::Plain, BoxKind::Plain}));
     EXPECT_FALSE(BBSCaller->BComPort->Open());
     EXPECT_FALSE(BBSCaller->BComPort->DTR());
-    EXPECT_TRUE(
-        waitFor([&] { return simulator->state() == modemsim::Modem::State::Command; }, 5000));
+    EXPECT_TRUE(hungUp());
 }
 
 // Each showing reads the settings, dials again and starts from the escape prompt, also after
@@ -138,13 +148,27 @@ TEST_F(Bbscall, DialsTheNumberThatTheOptionsWindowsAbroadBoxChooses) {
         const QByteArray dial = "ATX3DP" + c.number.toLatin1() + "\r";
         showTerminal(
             [&](TBBSCaller&) { EXPECT_TRUE(waitFor([&] { return received().contains(dial); })); });
-        EXPECT_TRUE(
-            waitFor([&] { return simulator->state() == modemsim::Modem::State::Command; }, 5000));
+        EXPECT_TRUE(hungUp());
     }
     harness.answerOtherBoxes(false);
     harness.clearBoxes();
     showTerminal([&](TBBSCaller& terminal) { EXPECT_TRUE(loggedIn(terminal)); });
     EXPECT_EQ(boxTexts(), (std::vector<QString>{willkommen, zmodemHinweis}));
+}
+
+// The prompts count in any letter case and inside other text.
+TEST_F(Bbscall, RecognisesThePromptsInAnyLetterCase) {
+    writeConfig(configLines("ATX3DP"));
+    for (const QString station : {"mailbox,case=lower", "mailbox,case=upper"}) {
+        SCOPED_TRACE(station.toStdString());
+        setStation(MailboxNummer, station);
+        simulator->clearRecords();
+        harness.clearBoxes();
+        showTerminal([&](TBBSCaller& terminal) { EXPECT_TRUE(loggedIn(terminal)); });
+        EXPECT_TRUE(received().endsWith("\x1b\x1b\rUmbo\r"));
+        EXPECT_TRUE(hungUp());
+        EXPECT_EQ(boxTexts(), (std::vector<QString>{willkommen, zmodemHinweis}));
+    }
 }
 
 TEST_F(Bbscall, WithoutTheSettingsFileDialsWithTheDefaultStringsOnTheDesignedPort) {

@@ -15,10 +15,6 @@ const QByteArray greeting = "\r\nkApElOrA bBs - Umbo-Software\r\n\r\n";
 const QByteArray ownFileName = "LIESMICH.TXT";
 const QByteArray ownFileText = "Willkommen in der Mailbox von Umbo-Software.\r\n";
 
-Reaction answer(QByteArray text, bool hangUp = false) {
-    return Reaction{std::move(text), std::nullopt, hangUp};
-}
-
 } // namespace
 
 Mailbox::Mailbox(CentreOptions options) : options_(std::move(options)) {
@@ -150,13 +146,18 @@ void Mailbox::transferEnded() {
     if (stage_ != Stage::Sending)
         return;
     stage_ = Stage::Menu;
-    say(sender_->readAllStandardOutput());
+    if (const QByteArray rest = sender_->readAllStandardOutput(); !rest.isEmpty())
+        outlet_(rest);
     say("\r\nTransfer ended.\r\n" + menuPrompt);
+}
+
+Reaction Mailbox::answer(const QByteArray& text, bool hangUp) const {
+    return Reaction{inLetterCase(text, options_.letterCase), std::nullopt, hangUp};
 }
 
 void Mailbox::say(const QByteArray& text) const {
     if (outlet_ && !text.isEmpty())
-        outlet_(text);
+        outlet_(inLetterCase(text, options_.letterCase));
 }
 
 } // namespace modemsim

@@ -13,7 +13,7 @@ namespace modemsim {
 // A support mailbox (BBS): asks for ESC twice, then for the caller's handle, then offers its
 // main menu, where "D" downloads by Zmodem (lrzsz's sz on pipes) and "G" says goodbye and
 // clears the line. Its files are those of a folder (CentreOptions::files); without one it
-// offers a short text of its own.
+// offers a short text of its own. Its texts come in the letter case of the options.
 class Mailbox final : public Centre {
 public:
     static inline const QByteArray escapePrompt = "Press <esc> twice to enter the mailbox\r\n";
@@ -40,6 +40,8 @@ private:
     QStringList offered() const;
     QString folder() const;
     void transferEnded();
+    // The mailbox's own texts, in the letter case of its options.
+    Reaction answer(const QByteArray& text, bool hangUp = false) const;
     void say(const QByteArray& text) const;
 
     CentreOptions options_;
