@@ -23,17 +23,17 @@ void SetBounds(QWidget* control, int left, int top, int width, int height) {
     control->resize(width, height);
 }
 
-void SetControlFont(QWidget* control, const TFontSpec& spec) {
-    QFont font(spec.family.isEmpty() ? control->font().family() : spec.family);
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+void SetControlFont(QWidget* control, const TFontSpec& wanted) {
+    QFont font(wanted.family.isEmpty() ? control->font().family() : wanted.family);
+    font.setPixelSize(wanted.pixelSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     control->setFont(font);
-    if (spec.color.isValid()) {
+    if (wanted.color.isValid()) {
         QPalette palette = control->palette();
-        palette.setColor(QPalette::WindowText, spec.color);
-        palette.setColor(QPalette::Text, spec.color);
-        palette.setColor(QPalette::ButtonText, spec.color);
+        palette.setColor(QPalette::WindowText, wanted.color);
+        palette.setColor(QPalette::Text, wanted.color);
+        palette.setColor(QPalette::ButtonText, wanted.color);
         control->setPalette(palette);
     }
 }

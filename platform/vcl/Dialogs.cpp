@@ -149,9 +149,9 @@ TMessageForm::TMessageForm(BoxRecord::Kind kind, const QString& caption, const Q
     int left = (width - rowWidth) / 2;
     const TMsgDlgBtn cancel = cancelButtonOf(buttons);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ButtonSpec spec = specOf(buttons[i]);
-        auto* button = new TButton(Client(), spec.name, spec.caption);
-        button->SetModalResult(spec.result);
+        const ButtonSpec look = specOf(buttons[i]);
+        auto* button = new TButton(Client(), look.name, look.caption);
+        button->SetModalResult(look.result);
         button->SetDefault(i == 0);
         button->SetCancel(buttons[i] == cancel);
         SetBounds(button, left, top, buttonWidth, buttonHeight);
