@@ -118,9 +118,8 @@ bool Groups::CreateGroup(const QString& name) {
     const QString file = groupFileName(name);
     const QString directoryEntry =
         "[Desktop Entry]\nType=Directory\nName=" + escapedValue(name) + "\nIcon=folder\n";
-    const QString menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-                         "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+    // Desktop menu readers take merged menu files without a document type declaration.
+    const QString menu = "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                          name.toHtmlEscaped() + "</Name>\n    <Directory>" + file +
                          ".directory</Directory>\n    <Include>\n      <Category>" +
                          category(name) + "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
