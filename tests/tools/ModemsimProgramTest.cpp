@@ -28,8 +28,9 @@ TEST(ModemsimProgram, ExplainsItselfAndItsNumbers) {
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 0);
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* text : {"--pty", "--device", "--link", "--log", "--number", "--silence",
-                             "01722278020", "01712092522", "0100", "busy", "drop=N", "late=MS"})
+    for (const char* text :
+         {"--pty", "--device", "--link", "--log", "--number", "--silence", "01722278020",
+          "01712092522", "0100", "busy", "drop=N", "late=MS", "late-logon=MS", "lose-trn=NN"})
         EXPECT_TRUE(help.contains(QLatin1StringView(text))) << text;
 }
 

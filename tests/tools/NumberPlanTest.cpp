@@ -68,14 +68,16 @@ TEST(NumberPlan, ParsesStations) {
     EXPECT_EQ(plain->answer, Answer::Busy);
 
     const auto full = modemsim::parseStation(
-        QStringLiteral("tap,drop=2,mute-after=4,late=1500,case=upper,refuse=5,silent-bad-checksum,"
-                       "banner=Hallo Welt"),
+        QStringLiteral("tap,drop=2,mute-after=4,late=1500,late-logon=2500,lose-trn=1,case=upper,"
+                       "refuse=5,silent-bad-checksum,banner=Hallo Welt"),
         &error);
     ASSERT_TRUE(full) << error.toStdString();
     EXPECT_EQ(full->answer, Answer::TapCentre);
     EXPECT_EQ(full->options.dropAnswers, 2);
     EXPECT_EQ(full->options.muteAfter, 4);
     EXPECT_EQ(full->options.lateMs, 1500u);
+    EXPECT_EQ(full->options.logonLateMs, 2500u);
+    EXPECT_EQ(full->options.lostTrn, 1);
     EXPECT_EQ(full->options.letterCase, LetterCase::Upper);
     EXPECT_TRUE(full->options.refuse);
     EXPECT_EQ(full->options.refusalCode, 5);
@@ -93,9 +95,10 @@ TEST(NumberPlan, ParsesStations) {
 }
 
 TEST(NumberPlan, RejectsStationsThatDoNotParse) {
-    for (const char* text : {"", "modem", "ucp,drop", "ucp,drop=-1", "ucp,late=soon",
-                             "ucp,case=title", "ucp,refuse=100", "ucp,silent-bad-checksum=1",
-                             "ucp,banner", "ucp,fast", "ucp,mute-after", "mailbox,files="}) {
+    for (const char* text :
+         {"", "modem", "ucp,drop", "ucp,drop=-1", "ucp,late=soon", "ucp,case=title",
+          "ucp,refuse=100", "ucp,silent-bad-checksum=1", "ucp,banner", "ucp,fast", "ucp,mute-after",
+          "mailbox,files=", "tap,late-logon", "ucp,lose-trn=100", "ucp,lose-trn=x"}) {
         QString error;
         EXPECT_FALSE(modemsim::parseStation(QString::fromLatin1(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;

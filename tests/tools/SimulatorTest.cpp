@@ -363,6 +363,28 @@ TEST_F(SimulatorOnPty, AnswersLateWhenToldTo) {
     EXPECT_EQ(output(), noCarrier);
 }
 
+TEST_F(SimulatorOnPty, AnswersTheLogonLateWhenToldTo) {
+    simulator_->numberPlan().setOptions(QStringLiteral("01712092522"), {.logonLateMs = 2500});
+    connectTo("01712092522");
+    type("\r");
+    EXPECT_EQ(output(), "ID=");
+    type("\x1bPG1\r");
+    advance(2499);
+    EXPECT_EQ(unread(), "");
+    advance(1);
+    EXPECT_EQ(output(), "\r\x06\r\x1b[p\r");
+    type(handmade::tapBlock);
+    EXPECT_EQ(output(), "\r\x06\r");
+}
+
+TEST_F(SimulatorOnPty, LosesTheAnswersToOneTransactionNumberWhenToldTo) {
+    simulator_->numberPlan().setOptions(QStringLiteral("01722278020"), {.lostTrn = 0});
+    connectTo("01722278020");
+    type(handmade::ucpFrame + "\r");
+    EXPECT_EQ(unread(), "");
+    EXPECT_EQ(simulator_->messages().size(), 1u);
+}
+
 TEST_F(SimulatorOnPty, AnswersInLowerCaseWhenToldTo) {
     simulator_->numberPlan().setOptions(QStringLiteral("01722278020"),
                                         {.letterCase = modemsim::LetterCase::Lower});

@@ -162,6 +162,17 @@ TEST(TapCentre, AnswersTheLogon) {
     }
 }
 
+TEST(TapCentre, AnswersEachLogonLateWhenToldTo) {
+    TapCentre centre({.lateMs = 100, .logonLateMs = 2500});
+    EXPECT_FALSE(centre.receive("\r").at(0).lateMs);
+    for (const QByteArray& sent : {QByteArray("\x1bPG3\r"), logon, logon}) {
+        const auto reactions = centre.receive(sent);
+        ASSERT_EQ(reactions.size(), 1u);
+        EXPECT_EQ(reactions[0].lateMs, 2500u);
+    }
+    EXPECT_FALSE(centre.receive(goodBlock).at(0).lateMs);
+}
+
 TEST(TapCentre, SendsItsBannerBeforeTheFirstIdOnly) {
     TapCentre centre({.banner = QStringLiteral("Telekom D1 Paging")});
     EXPECT_EQ(answers(centre.receive("\r")), "Telekom D1 Paging\r\nID=");

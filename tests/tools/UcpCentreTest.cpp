@@ -241,3 +241,18 @@ TEST(UcpCentre, EchoesTheTransactionNumber) {
                     .answer.startsWith("\x02"
                                        "01/00044/R/51/A//"));
 }
+
+TEST(UcpCentre, LosesTheAnswersToOneTransactionNumberWhenToldTo) {
+    Frame first;
+    Frame second;
+    second.trn = "01";
+    UcpCentre centre = centreWith({.lostTrn = 1});
+    const auto toFirst = send(centre, first.bytes());
+    const auto toSecond = send(centre, second.bytes());
+    ASSERT_EQ(toFirst.size(), 1u);
+    ASSERT_EQ(toSecond.size(), 1u);
+    EXPECT_FALSE(toFirst[0].lost);
+    EXPECT_TRUE(toSecond[0].lost);
+    // The centre took the message all the same.
+    EXPECT_TRUE(toSecond[0].accepted);
+}

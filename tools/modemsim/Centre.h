@@ -18,6 +18,9 @@ struct CentreOptions {
     int dropAnswers = 0;      // the first n answers of each call are lost on the line
     int muteAfter = -1;       // every answer after the first n of a call is lost (-1: none)
     std::uint32_t lateMs = 0; // every answer leaves this much later
+    // TAP: the answer to each logon leaves this much later, in place of lateMs.
+    std::optional<std::uint32_t> logonLateMs{};
+    int lostTrn = -1; // UCP: the answers to frames of this transaction number are lost (-1: none)
     LetterCase letterCase = LetterCase::AsSent;
     bool refuse = false;              // every message is refused
     int refusalCode = 4;              // UCP error code of a refusal (04: operation not allowed)
@@ -36,7 +39,9 @@ struct Submission {
 struct Reaction {
     QByteArray answer;
     std::optional<Submission> accepted;
-    bool hangUp = false; // the centre clears the line after its answer
+    bool hangUp = false;                   // the centre clears the line after its answer
+    bool lost = false;                     // the answer is lost on the line (the centre did act)
+    std::optional<std::uint32_t> lateMs{}; // this answer's delay, in place of the station's
 };
 
 // Sends to the caller unprompted: a station's greeting, a download in progress.

@@ -394,21 +394,22 @@ void Modem::deliver(Reaction reaction) {
     if (!answer.isEmpty()) {
         ++answersGiven_;
         const CentreOptions& options = station_.options;
-        if (answersGiven_ <= options.dropAnswers ||
+        if (reaction.lost || answersGiven_ <= options.dropAnswers ||
             (options.muteAfter >= 0 && answersGiven_ > options.muteAfter))
             answer.clear();
     }
     const bool hangUp = reaction.hangUp;
+    const std::uint32_t lateMs = reaction.lateMs.value_or(station_.options.lateMs);
     const auto leave = [this, answer, hangUp] {
         if (state_ == State::Online && !answer.isEmpty())
             send(answer);
         if (hangUp)
             stationHangsUp();
     };
-    if (station_.options.lateMs == 0)
+    if (lateMs == 0)
         leave();
     else if (!answer.isEmpty() || hangUp)
-        callTimers_.start(station_.options.lateMs, leave);
+        callTimers_.start(lateMs, leave);
 }
 
 void Modem::stationHangsUp() {

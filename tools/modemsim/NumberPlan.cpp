@@ -49,6 +49,13 @@ bool parseCount(const QString& text, int max, int* value) {
     return ok && *value >= 0 && *value <= max;
 }
 
+std::optional<std::uint32_t> parseMilliseconds(const QString& text) {
+    int ms = 0;
+    if (!parseCount(text, 1 << 30, &ms))
+        return std::nullopt;
+    return std::uint32_t(ms);
+}
+
 bool parseCase(const QString& text, LetterCase* letterCase) {
     if (text == u"lower")
         *letterCase = LetterCase::Lower;
@@ -66,16 +73,21 @@ bool applyOption(const QString& option, CentreOptions* options) {
     const qsizetype equals = option.indexOf(u'=');
     const QString name = option.left(equals);
     const QString value = equals < 0 ? QString() : option.mid(equals + 1);
-    int number = 0;
     if (name == u"drop")
         return parseCount(value, 1 << 20, &options->dropAnswers);
     if (name == u"mute-after")
         return parseCount(value, 1 << 20, &options->muteAfter);
     if (name == u"late") {
-        const bool ok = parseCount(value, 1 << 30, &number);
-        options->lateMs = std::uint32_t(number);
-        return ok;
+        const auto ms = parseMilliseconds(value);
+        options->lateMs = ms.value_or(0);
+        return ms.has_value();
     }
+    if (name == u"late-logon") {
+        options->logonLateMs = parseMilliseconds(value);
+        return options->logonLateMs.has_value();
+    }
+    if (name == u"lose-trn")
+        return parseCount(value, 99, &options->lostTrn);
     if (name == u"case")
         return parseCase(value, &options->letterCase);
     if (name == u"refuse") {
@@ -188,6 +200,8 @@ QString stationSyntax() {
                "  drop=N               the first N answers of each call are lost on the line\n"
                "  mute-after=N         every answer after the first N of a call is lost\n"
                "  late=MS              every answer leaves MS milliseconds late\n"
+               "  late-logon=MS        TAP: the answer to each logon leaves MS ms late instead\n"
+               "  lose-trn=NN          UCP: the answers to frames with TRN NN are lost\n"
                "  case=lower|upper     answers in lower or upper case\n"
                "  refuse[=CODE]        refuses every message (UCP error CODE, default 04; TAP RS)\n"
                "  silent-bad-checksum  no answer at all to a frame with a wrong checksum\n"

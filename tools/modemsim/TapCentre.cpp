@@ -100,9 +100,9 @@ std::optional<Reaction> TapCentre::onLine(QByteArrayView line) {
 // logon: "PG1" and the password, after the ESC.
 Reaction TapCentre::logOn(QByteArrayView logon) {
     if (!logon.startsWith("PG1") || !isPassword(logon.sliced(3)))
-        return Reaction{repeat, {}, false};
+        return Reaction{repeat, {}, false, false, options_.logonLateMs};
     stage_ = Stage::TakingBlocks;
-    return Reaction{accepted + esc + cased("[p") + cr, {}, false};
+    return Reaction{accepted + esc + cased("[p") + cr, {}, false, false, options_.logonLateMs};
 }
 
 // block: STX, the fields each closed by CR, ETX, the checksum, CR.

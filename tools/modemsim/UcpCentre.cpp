@@ -155,8 +155,17 @@ std::vector<Reaction> UcpCentre::receive(QByteArrayView data) {
     return reactions;
 }
 
-// content: the frame between STX and ETX.
+// content: the frame between STX and ETX. An answer to a frame of the lost transaction
+// number is judged like any other and then lost on the line.
 std::optional<Reaction> UcpCentre::answer(QByteArrayView content) const {
+    auto reaction = judge(content);
+    if (reaction && options_.lostTrn >= 0)
+        reaction->lost = content.startsWith(twoDigits(options_.lostTrn) + "/");
+    return reaction;
+}
+
+// content: the frame between STX and ETX.
+std::optional<Reaction> UcpCentre::judge(QByteArrayView content) const {
     const QList<QByteArrayView> parts = split(content, '/');
     const QByteArrayView trn = parts.size() > 1 && isNumber(parts[0], 2) ? parts[0] : "00";
     const QByteArrayView ot = parts.size() > 4 && isNumber(parts[3], 2) ? parts[3] : "51";

@@ -32,6 +32,7 @@ public:
 
 private:
     std::optional<Reaction> answer(QByteArrayView content) const;
+    std::optional<Reaction> judge(QByteArrayView content) const;
     QByteArray result(QByteArrayView trn, QByteArrayView ot, QByteArrayView outcome) const;
 
     CentreOptions options_;
