@@ -13,6 +13,8 @@
 #include "sender/Usrdialo.h"
 #include "settings/Konfiguration.h"
 
+#include <QCloseEvent>
+
 using namespace vcl;
 using comm::TTriggerHandle;
 
@@ -22,6 +24,7 @@ const QString EPlusZugangsnummer = QStringLiteral("01770610000");
 
 namespace {
 
+const QString STX = QStringLiteral("\x02");
 const QString CR = QStringLiteral("\r");
 const QString ESC = QStringLiteral("\x1B");
 const QString ACK = QStringLiteral("\x06");
@@ -264,13 +267,17 @@ void TDatenuebertragung::Status(const QString& text) {
     repaint();
 }
 
-// One report per transmission; a later report only closes the window again. The error
-// window is the one report's own: a report that comes while it is open is not shown again.
+// One report per transmission; a later report only closes the window again. The dialogue
+// ends before anything is shown, so nothing more goes out behind the error window. That
+// window is the one report's own: a report that comes while it is open is not shown
+// again, but it still hangs up when its failure calls for that.
 void TDatenuebertragung::Melden(const QString& kurztext, const QString& langtext,
                                 Auflegen auflegen) {
-    if (!Gemeldet && !Fehler->Modal()) {
-        if (auflegen == Auflegen::Ja)
-            ComPort1->SetDTR(false);
+    const bool ersterBericht = !Gemeldet;
+    DialogBeenden();
+    if (ersterBericht && auflegen == Auflegen::Ja)
+        ComPort1->SetDTR(false);
+    if (ersterBericht && !Fehler->Modal()) {
         Fehler->SetCaption(kurztext);
         if (MeldungenAn()) {
             Fehler->Fehlertext->SetCaption(langtext);
@@ -349,11 +356,21 @@ void TDatenuebertragung::AbbruchClick(TObject*) {
     Close();
 }
 
-// However the window closes, the transmission ends: nothing of the dialogue stays on the
-// port and the dialler starts afresh next time. The port stays open.
+void TDatenuebertragung::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    AbbruchClick(this);
+}
+
+// However the window closes, the transmission ends. The port stays open.
 void TDatenuebertragung::FormClose(TObject*, TCloseAction&) {
     Userdialog->JetztSenden->SetCaption(QStringLiteral("N"));
-    for (TTriggerHandle* handle : {&UcpQuittung, &UcpTimer, &TapTrigger, &TapTimer})
+    DialogBeenden();
+}
+
+// Nothing of the dialogue stays on the port, and the dialler starts afresh next time.
+void TDatenuebertragung::DialogBeenden() {
+    for (TTriggerHandle* handle :
+         {&UcpQuittung, &UcpTimer, &UcpAntwort, &UcpNummer, &TapTrigger, &TapTimer, &TapFreigabe})
         Entfernen(*handle);
     ModemWahl->Cancel();
 }
@@ -381,6 +398,9 @@ QString TDatenuebertragung::Sendeblock(std::uint8_t teil, const QString& text) c
 void TDatenuebertragung::ModemModemConnect(TObject*) {
     Status(QStringLiteral("Übertragung..."));
     win::Delay(200);
+    // A failure reported during the wait has ended the transmission.
+    if (Gemeldet)
+        return;
     if (GewaehltesNetz() != TMobilnetz::mnD2) {
         TapSenden(TapKennung, CR, 15);
         return;
@@ -396,9 +416,13 @@ void TDatenuebertragung::ModemModemConnect(TObject*) {
     Laufbalken->SetProgress(50);
 }
 
-// The trigger for the positive result is on the port before the frame goes out.
+// The triggers for the answer are on the port before the frame goes out. The frame and
+// its answer both begin with STX, the transaction number and "/".
 void TDatenuebertragung::UcpSenden(const QString& frame, std::int32_t ticks) {
+    UcpAntwort = ComPort1->AddDataTrigger(STX, false);
+    UcpNummer = ComPort1->AddDataTrigger(frame.left(4), false);
     UcpQuittung = ComPort1->AddDataTrigger(UcpPositiv, true);
+    UcpNummerPasst = false;
     ComPort1->PutString(frame + CR);
     UcpTimer = ComPort1->AddTimerTrigger();
     ComPort1->SetTimerTrigger(UcpTimer, ticks, true);
@@ -417,10 +441,16 @@ void TDatenuebertragung::TapSenden(const QString& erwartet, const QString& ausga
 void TDatenuebertragung::ComPort1TriggerData(TObject*, TTriggerHandle handle) {
     if (handle == 0)
         return;
-    if (handle == UcpQuittung)
+    if (handle == UcpAntwort)
+        UcpNummerPasst = false;
+    else if (handle == UcpNummer)
+        UcpNummerPasst = true;
+    else if (handle == UcpQuittung && UcpNummerPasst)
         UcpQuittiert();
     else if (handle == TapTrigger)
         TapAntwort();
+    else if (handle == TapFreigabe)
+        TapFreigabeNachBlock();
 }
 
 void TDatenuebertragung::ComPort1TriggerTimer(TObject*, TTriggerHandle handle) {
@@ -433,8 +463,8 @@ void TDatenuebertragung::ComPort1TriggerTimer(TObject*, TTriggerHandle handle) {
 }
 
 void TDatenuebertragung::UcpQuittiert() {
-    Entfernen(UcpTimer);
-    Entfernen(UcpQuittung);
+    for (TTriggerHandle* handle : {&UcpTimer, &UcpQuittung, &UcpAntwort, &UcpNummer})
+        Entfernen(*handle);
     if (Sendetext().size() > Teillaenge && Resttext.size() > Teillaenge) {
         Resttext.remove(0, Teillaenge);
         ++Teil;
@@ -446,6 +476,7 @@ void TDatenuebertragung::UcpQuittiert() {
         return;
     }
     Versuch = 0;
+    DialogBeenden();
     ComPort1->SetDTR(false);
     Gesendet();
 }
@@ -465,31 +496,68 @@ void TDatenuebertragung::UcpZeitAbgelaufen() {
 }
 
 void TDatenuebertragung::TapAntwort() {
+    if (TapStufe == 2) {
+        TapQuittungGekommen();
+        return;
+    }
     Entfernen(TapTimer);
     Entfernen(TapTrigger);
-    switch (TapStufe) {
-    case 0:
+    if (TapStufe == 0) {
         TapSenden(TapBereit, TapLogin, 30);
+        TapFreigabenOffen = 1;
         TapStufe = 1;
         return;
-    case 1: {
-        const QString block = Sendeblock(0, Sendetext());
-        SetCaption(block);
-        TapSenden(TapQuittung, block, 60);
-        TapStufe = 2;
+    }
+    const QString block = Sendeblock(0, Sendetext());
+    SetCaption(block);
+    --TapFreigabenOffen;
+    if (TapFreigabenOffen > 0)
+        TapFreigabe = ComPort1->AddDataTrigger(TapBereit, true);
+    TapQuittungenOffen = 0;
+    TapSenden(TapQuittung, block, 60);
+    TapStufe = 2;
+}
+
+// While no repeated logon's go-ahead can come any more, CR ACK CR is the block's
+// acknowledgement. Else it is one only when no ESC "[p" CR follows it: the decision waits
+// for the go-ahead's rest or for the stage's timer, which starts afresh to give that rest
+// time to come.
+void TDatenuebertragung::TapQuittungGekommen() {
+    if (TapFreigabenOffen == 0) {
+        TapGesendet();
         return;
     }
-    default:
-        Versuch = 0;
-        TapStufe = 0;
-        ComPort1->PutString(TapLogout);
-        win::Delay(300);
-        ComPort1->SetDTR(false);
-        Gesendet();
-    }
+    ++TapQuittungenOffen;
+    ComPort1->SetTimerTrigger(TapTimer, TapWartezeit, true);
+}
+
+// A repeated logon's go-ahead has come whole; the CR ACK CR before it was its own.
+void TDatenuebertragung::TapFreigabeNachBlock() {
+    --TapFreigabenOffen;
+    if (TapQuittungenOffen > 0)
+        --TapQuittungenOffen;
+    if (TapFreigabenOffen > 0)
+        return;
+    Entfernen(TapFreigabe);
+    if (TapQuittungenOffen > 0)
+        TapGesendet();
+}
+
+void TDatenuebertragung::TapGesendet() {
+    DialogBeenden();
+    Versuch = 0;
+    TapStufe = 0;
+    ComPort1->PutString(TapLogout);
+    win::Delay(300);
+    ComPort1->SetDTR(false);
+    Gesendet();
 }
 
 void TDatenuebertragung::TapZeitAbgelaufen() {
+    if (TapStufe == 2 && TapQuittungenOffen > 0) {
+        TapGesendet();
+        return;
+    }
     const bool anmeldung = TapStufe < 2;
     if (Versuch == LetzterVersuch) {
         Aufgeben(anmeldung ? QStringLiteral("Fehler beim Login!")
@@ -499,16 +567,19 @@ void TDatenuebertragung::TapZeitAbgelaufen() {
     Status(QString::number(Versuch + 1) +
            (anmeldung ? QStringLiteral(". Loginversuch...") : QStringLiteral(". Sendeversuch...")));
     ++Versuch;
-    if (TapStufe == 0)
+    if (TapStufe == 0) {
         ComPort1->PutString(CR);
-    else if (TapStufe == 1)
+    } else if (TapStufe == 1) {
         ComPort1->PutString(TapLogin);
-    else
+        ++TapFreigabenOffen;
+    } else {
         ComPort1->PutString(Sendeblock(0, Sendetext()) + CR);
+    }
     ComPort1->SetTimerTrigger(TapTimer, TapWartezeit, true);
 }
 
 void TDatenuebertragung::Aufgeben(const QString& text) {
+    DialogBeenden();
     ComPort1->SetDTR(false);
     MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     Close();

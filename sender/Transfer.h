@@ -41,6 +41,16 @@ public:
     comm::TTriggerHandle UcpTimer = 0;
     comm::TTriggerHandle TapTrigger = 0;
     comm::TTriggerHandle TapTimer = 0;
+    // A positive result counts only for the frame just sent: the centre echoes its
+    // transaction number at the start of the answer.
+    comm::TTriggerHandle UcpAntwort = 0; // STX: an answer begins
+    comm::TTriggerHandle UcpNummer = 0;  // STX, TRN, "/": the answer to the frame just sent
+    bool UcpNummerPasst = false;         // the answer being received is that one
+    // A repeated logon brings a go-ahead of its own (CR ACK CR ESC "[p" CR) after the block
+    // has gone out; its CR ACK CR is no acknowledgement of the block.
+    comm::TTriggerHandle TapFreigabe = 0; // ESC "[p" CR, while go-aheads are still to come
+    std::uint8_t TapFreigabenOffen = 0;   // logons sent whose go-ahead has not come
+    std::uint8_t TapQuittungenOffen = 0;  // CR ACK CR after the block, not yet told apart
 
     void FormCreate(vcl::TObject* Sender);
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
@@ -67,6 +77,11 @@ public:
     // The frame of one message or part, from the windows' contents at this moment.
     QString Sendeblock(std::uint8_t teil, const QString& text) const;
 
+protected:
+    // The window system's request to close (title bar, Alt+F4) cancels as "Abbruch" does,
+    // so no call is left up for the next dial.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     enum class Auflegen { Nein, Ja };
 
@@ -88,9 +103,14 @@ private:
     void UcpZeitAbgelaufen();
     void TapSenden(const QString& erwartet, const QString& ausgabe, int balken);
     void TapAntwort();
+    void TapQuittungGekommen();
+    void TapFreigabeNachBlock();
     void TapZeitAbgelaufen();
+    void TapGesendet();
     void Aufgeben(const QString& text);
     void Gesendet();
+    // Takes every trigger of the dialogue off the port and ends the dialler's sequence.
+    void DialogBeenden();
     void Entfernen(comm::TTriggerHandle& handle);
 };
 

@@ -11,6 +11,7 @@
 #include "tests/sender/SenderFixture.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace vcl;
 
@@ -47,13 +48,16 @@ protected:
     void SetUp() override {
         win::setCommandLineArguments(QStringList{});
         SenderFixture::SetUp();
-        ASSERT_TRUE(simulator.start(root.path() + "/dosdevices/com2", root.path() + "/sim.log"));
+        ASSERT_TRUE(simulator.start(root.path() + "/dosdevices/com2", root.path() + "/sim.log",
+                                    simulatorArguments()));
         writeConfig(settings("Analog"));
     }
     void TearDown() override {
         SenderFixture::TearDown();
         win::setCommandLineArguments(std::nullopt);
     }
+    // The simulator's options for the test's centres.
+    virtual QStringList simulatorArguments() const { return {}; }
 
     // Starts the program as a user does and sends from the main window; `expect` scripts
     // what comes up from then on.
@@ -111,9 +115,11 @@ TEST_F(EndToEnd, D1MessageGoesThroughLogonBlockAndLogoff) {
     EXPECT_EQ(harness.boxTexts(), Texts{"Gesendet!"});
     const QStringList lines = simulator.logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(tapLine(QString::fromUtf8("Schöne Grüße")).match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(tapLine(QString::fromUtf8("Schöne Grüße")).match(lines[0]).hasMatch())
+        << lines[0].toStdString();
     const QString trace = simulator.receivedTrace();
-    EXPECT_TRUE(trace.startsWith("ATX3DP01712092522^M^M^[PG1^M^B491711234567^M")) << trace.toStdString();
+    EXPECT_TRUE(trace.startsWith("ATX3DP01712092522^M^M^[PG1^M^B491711234567^M"))
+        << trace.toStdString();
     EXPECT_TRUE(trace.endsWith("^M^[^D^M")) << trace.toStdString();
     EXPECT_EQ(Datenuebertragung->ComPort1->DataBits(), 7);
     EXPECT_EQ(Datenuebertragung->ComPort1->Parity(), comm::pEven);
@@ -162,4 +168,32 @@ TEST_F(EndToEnd, IsdnLineTakesD2ThroughItsIsdnNumberAndRefusesD1) {
                      QString::fromUtf8("ISDN wird zur Zeit nur von D2 Privat unterstützt!")}));
     EXPECT_EQ(simulator.logLines(), QStringList{"01722278010 01721234567: Hallo U-Mail 0.1"});
     EXPECT_EQ(simulator.receivedTrace().count("ATX3DP"), 1);
+}
+
+class SlowCentre : public EndToEnd {
+protected:
+    QStringList simulatorArguments() const override {
+        return {"--number", "01722278020=ucp,late=3000"};
+    }
+};
+
+// Closed from its title bar while it waits for the centre, the window hangs up, so the
+// next "Senden" finds the modem ready for its dial command.
+TEST_F(SlowCentre, ClosingTheWaitingTransmissionWindowHangsUpForTheNextMessage) {
+    startAndRunMainWindow([this](TForm&) {
+        harness.expectModal("Datenuebertragung", [this](TForm& window) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([this] { return simulator.logLines().size() == 1; }, 10000));
+            WindowHarness::closeByTitleBar(window);
+        });
+        send("1234567", "Erste", &TUserdialog::Mannesmannbutton);
+        EXPECT_FALSE(Datenuebertragung->ComPort1->DTR());
+        EXPECT_TRUE(harness.boxTexts().empty());
+        expectSent();
+        send("1234567", "Zweite", &TUserdialog::Mannesmannbutton);
+    });
+    EXPECT_EQ(harness.boxTexts(), Texts{"Gesendet!"});
+    EXPECT_EQ(simulator.logLines(), (QStringList{"01722278020 01721234567: Erste U-Mail 0.1",
+                                                 "01722278020 01721234567: Zweite U-Mail 0.1"}));
+    EXPECT_EQ(simulator.receivedTrace().count("ATX3DP01722278020^M"), 2);
 }

@@ -77,6 +77,20 @@ void TransferFixture::expectTransmission(WindowHarness::Action whileShown) {
     });
 }
 
+void TransferFixture::sendAgainAndSucceed(const QString& number) {
+    setStation(number, "ucp");
+    expectTransmission();
+    harness.expectBox();
+    send("1234567", "Hallo");
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Gesendet!"});
+    EXPECT_EQ(received().count("ATDT" + number.toLatin1() + "\r"), 2);
+}
+
+void TransferFixture::letTimePass(std::uint32_t ms) {
+    clock->advance(ms);
+    QTest::qWait(3 * quietMs);
+}
+
 bool TransferFixture::waitForReceived(const QByteArray& text) {
     return QTest::qWaitFor([&] { return received().contains(text); }, 5000);
 }

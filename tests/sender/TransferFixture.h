@@ -36,6 +36,11 @@ protected:
     void send(const QString& number, const QString& text);
     // Scripts the transmission window, which then runs by itself (or with `whileShown`).
     void expectTransmission(WindowHarness::Action whileShown = {});
+    // After a first transmission to the UCP centre `number` (and no box yet): "Senden" once
+    // more, now answered, dials a second time and ends in "Gesendet!".
+    void sendAgainAndSucceed(const QString& number);
+    // Lets `ms` pass on the clock and serves what that brings.
+    void letTimePass(std::uint32_t ms);
 
     // The bytes the simulator received since the start.
     QByteArray received() const { return simulator->received(); }

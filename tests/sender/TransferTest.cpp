@@ -199,8 +199,7 @@ TEST_F(Transmission, AbbruchWhileDiallingAbandonsTheDial) {
     EXPECT_FALSE(Datenuebertragung->ModemWahl->Dialing());
     EXPECT_EQ(Userdialog->JetztSenden->Caption(), "N");
     ASSERT_TRUE(waitForReceived("ATDT01722278020\r\r"));
-    clock->advance(200 * 1000);
-    QTest::qWait(3 * quietMs);
+    letTimePass(200 * 1000);
     EXPECT_TRUE(boxTexts().empty());
     EXPECT_EQ(received(), "ATDT01722278020\r\r");
 }
@@ -227,8 +226,7 @@ TEST_F(Transmission, AbbruchDuringTheWaitAfterConnectLetsTheFirstFrameGoIntoTheD
     EXPECT_FALSE(frames[0].dtr);
     EXPECT_EQ(Datenuebertragung->UcpQuittung, 0);
     EXPECT_EQ(Datenuebertragung->UcpTimer, 0);
-    clock->advance(600 * tick);
-    QTest::qWait(3 * quietMs);
+    letTimePass(600 * tick);
     EXPECT_EQ(receivedWith(STX).size(), 1u);
     EXPECT_TRUE(boxTexts().empty());
 }
@@ -280,16 +278,9 @@ TEST_F(Transmission, BusyEndsTheSequenceAndSendenStartsAFreshOne) {
     send("1234567", "Hallo");
     EXPECT_EQ(Fehler->Caption(), "Besetzt!");
     EXPECT_TRUE(Datenuebertragung->ComPort1->DTR());
-    clock->advance(200 * 1000);
-    QTest::qWait(3 * quietMs);
+    letTimePass(200 * 1000);
     EXPECT_EQ(received(), "ATDT01722278020\r");
-
-    setStation(ucp, "ucp");
-    expectTransmission();
-    harness.expectBox();
-    send("1234567", "Hallo");
-    EXPECT_EQ(boxTexts(), Texts{"Gesendet!"});
-    EXPECT_EQ(received().count("ATDT01722278020\r"), 2);
+    sendAgainAndSucceed(ucp);
 }
 
 // Settings of UMBO.CFG that the transmission applies as it reads them.
@@ -427,8 +418,7 @@ TEST_P(FailureFromTheNetwork, IsReportedOnceAndEndsTheTransmission) {
     EXPECT_FALSE(Datenuebertragung->ModemWahl->Dialing());
     EXPECT_EQ(Userdialog->JetztSenden->Caption(), "N");
     // No redial follows, and nothing else is reported.
-    clock->advance(200 * 1000);
-    QTest::qWait(3 * quietMs);
+    letTimePass(200 * 1000);
     EXPECT_EQ(received().count("ATDT01722278020\r"), 1);
     EXPECT_TRUE(boxTexts().empty());
 }

@@ -1,9 +1,8 @@
 #include "tests/support/WindowHarness.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +92,13 @@ void WindowHarness::pressButton(vcl::TForm& form, const QString& buttonName) {
     click(button);
 }
 
+// The close request goes the way the window system's does: from the platform window to
+// the widget as a spontaneous close event.
 void WindowHarness::closeByTitleBar(vcl::TForm& form) {
-    QCloseEvent event;
-    QCoreApplication::sendEvent(&form, &event);
+    if (QWindow* window = form.windowHandle())
+        window->close();
+    else
+        ADD_FAILURE() << form.objectName().toStdString() << " has no window to close";
 }
 
 namespace {
