@@ -400,8 +400,8 @@ void PrintTo(const NetworkFailure& c, std::ostream* out) {
 class FailureFromTheNetwork : public Transmission,
                               public ::testing::WithParamInterface<NetworkFailure> {};
 
-// VOICE, NO CARRIER, NO DIALTONE and ERROR come from the modem and then the dialler: the
-// second report closes the window without an error window of its own.
+// VOICE, NO CARRIER, NO DIALTONE and ERROR the modem reports before the dialler would; the
+// modem's report ends the dialler's sequence, so there is no second one.
 TEST_P(FailureFromTheNetwork, IsReportedOnceAndEndsTheTransmission) {
     const NetworkFailure& c = GetParam();
     setStation(ucp, c.station);
