@@ -10,7 +10,7 @@ namespace {
 
 // The maker's contact values; the FidoNet node is the installer's alone.
 const QString Mailbox =
-    MailboxNummerInternational + " (analog bis 28800 bit/s und ISDN X.75), Login: " + MailboxLogin;
+    MailboxNummerInternational + " (analog bis 28800 bit/s, ISDN X.75), Login: " + MailboxLogin;
 const QString Fido = QStringLiteral("2:2407/3110, Request: UMAIL");
 
 } // namespace

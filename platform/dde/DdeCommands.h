@@ -22,6 +22,7 @@ struct Command {
 std::optional<std::vector<Command>> parseCommands(const QString& text);
 
 // An argument as a command carries it: as it stands when the syntax lets it, else in quotes.
+// The syntax has no way to carry a double quote inside a quoted argument; DOS names hold none.
 QString commandArgument(const QString& text);
 
 } // namespace dde

@@ -13,8 +13,9 @@
 namespace progman {
 
 // Program Manager's command service: clients execute command strings such as
-// "[CreateGroup(Umbo)][AddItem(C:\UMAIL\UMBO.EXE,Umbo-Mail)]" on any topic. A string
-// is carried out only when every command in it could be.
+// "[CreateGroup(Umbo)][AddItem(C:\UMAIL\UMBO.EXE,Umbo-Mail)]" on any topic. A string that
+// breaks the syntax is refused whole; otherwise its commands are carried out in order, and the
+// answer is negative when one of them could not be.
 inline const QString service = "progman";
 
 using dde::Command;
