@@ -4,9 +4,9 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Convert.h"
 #include "sender/Allopt.h"
-#include "sender/Herstellerwerte.h"
 #include "sender/Infopic.h"
 #include "sender/Transfer.h"
+#include "settings/Herstellerwerte.h"
 #include "settings/Konfiguration.h"
 
 using namespace vcl;

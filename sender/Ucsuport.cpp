@@ -5,7 +5,7 @@
 #include "platform/win/WinExec.h"
 #include "sender/Allopt.h"
 #include "sender/Bbscall.h"
-#include "sender/Herstellerwerte.h"
+#include "settings/Herstellerwerte.h"
 
 using namespace vcl;
 

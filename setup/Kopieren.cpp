@@ -1,5 +1,6 @@
 #include "setup/Kopieren.h"
 
+#include "platform/dde/DdeCommands.h"
 #include "platform/files/Attributes.h"
 #include "platform/files/HostFile.h"
 #include "platform/files/InOutError.h"
@@ -97,6 +98,13 @@ void StempelUebertragen(const files::HostFile& quelle, files::HostFile& ziel) {
         ziel.setTime(stempel);
 }
 
+// A target that holds a parenthesis or a comma goes in quotes, so that the item is not cut off
+// there; every other target stands in the command as it is.
+QString Eintrag(const QString& befehlszeile, const QString& titel) {
+    return "[AddItem(" + dde::commandArgument(befehlszeile) + "," + dde::commandArgument(titel) +
+           ")]\r\n";
+}
+
 } // namespace
 
 TDateienkopieren::TDateienkopieren() {
@@ -159,6 +167,7 @@ void TDateienkopieren::FormShow(TObject*) {
     ProtokollkopfSchreiben(win::shortDateText(beginn.date()), win::longTimeText(beginn.time()));
     try {
         Dateien_kopieren(Installart_herausfinden());
+        Hilfsprogramme_kopieren();
         Statuslabel->SetCaption("Fertig!");
         Laufbalken->SetProgress(100);
         repaint();
@@ -222,15 +231,26 @@ int TDateienkopieren::Installart_herausfinden() {
 }
 
 void TDateienkopieren::Dateien_kopieren(int anzahl) {
-    std::uint8_t fortschritt = 1;
+    fortschritt_ = 1;
     for (int i = 0; i < anzahl; ++i) {
-        const QString& name = Dateiliste[i];
-        SetStatus("Kopiere " + name + "...");
-        if (!Datei_kopieren(Quelle() + "\\" + name, Ziel() + "\\" + name, fortschritt))
-            throw Kopierfehler("Fehler beim Kopieren der Datei " + Quelle() + "\\" + name +
-                               " nach " + Ziel() + "\\ !");
-        files::InOutCheck(Installationsprotokoll.writeLine(Ziel() + "\\" + name));
+        Kopieren(Dateiliste[i]);
+        files::InOutCheck(Installationsprotokoll.writeLine(Ziel() + "\\" + Dateiliste[i]));
     }
+}
+
+void TDateienkopieren::Hilfsprogramme_kopieren() {
+    const QString ordner = Ziel() + "\\" + Hilfsprogrammordner;
+    if (!files::resolveExisting(ordner).ok())
+        files::InOutCheck(files::makeDirectory(ordner));
+    for (const QString& name : Hilfsprogramme)
+        Kopieren(Hilfsprogrammordner + "\\" + name);
+}
+
+void TDateienkopieren::Kopieren(const QString& name) {
+    SetStatus("Kopiere " + name + "...");
+    if (!Datei_kopieren(Quelle() + "\\" + name, Ziel() + "\\" + name, fortschritt_))
+        throw Kopierfehler("Fehler beim Kopieren der Datei " + Quelle() + "\\" + name + " nach " +
+                           Ziel() + "\\ !");
 }
 
 bool TDateienkopieren::Datei_kopieren(const QString& quelle, const QString& ziel,
@@ -245,8 +265,10 @@ bool TDateienkopieren::Datei_kopieren(const QString& quelle, const QString& ziel
     qint64 rest = von.size();
     files::HostFile nach;
     const files::HostPath nachPfad = files::resolveForCreate(ziel);
-    if (!nachPfad.ok() || nach.open(nachPfad, files::HostFile::Mode::Write,
-                                    files::HostFile::Opening::CreateEmpty) != files::ioOk)
+    // Another text may name the source itself; creating it would empty the source.
+    if (!nachPfad.ok() || files::sameFile(vonPfad, nachPfad) ||
+        nach.open(nachPfad, files::HostFile::Mode::Write, files::HostFile::Opening::CreateEmpty) !=
+            files::ioOk)
         return false;
     int block = 1;
     while (rest > 0) {
@@ -287,9 +309,9 @@ void TDateienkopieren::Gruppe_einfuegen() {
     SetStatus("Programmgruppe erzeugen...");
     const QString version = Hintergrund->InstallVersion->Caption();
     Programmanager_befehlen({"[CreateGroup(" + Gruppenname + ")]\r\n",
-                             "[AddItem(" + Ziel() + "\\" + Programmdatei + "," + version + ")]\r\n",
+                             Eintrag(Ziel() + "\\" + Programmdatei, version),
                              "[ShowGroup(nonexist,1)]", "[reload()]"});
-    Programmanager_befehlen({"[AddItem(" + Ziel() + "\\" + Dokumentation + ",Dokumentatiom)]\r\n",
+    Programmanager_befehlen({Eintrag(Ziel() + "\\" + Dokumentation, "Dokumentatiom"),
                              "[ShowGroup(nonexist,1)]", "[reload()]"});
 }
 

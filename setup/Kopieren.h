@@ -37,6 +37,7 @@ public:
     QString Windowsverzeichnis_holen();
     int Installart_herausfinden();
     void Dateien_kopieren(int anzahl);
+    void Hilfsprogramme_kopieren();
     bool Datei_kopieren(const QString& quelle, const QString& ziel, std::uint8_t& fortschritt);
     void Konfigurationsdatei_schreiben();
     void Gruppe_einfuegen();
@@ -49,10 +50,14 @@ private:
     void WindowsVerzeichnisSuchen();
     void ProtokollkopfSchreiben(const QString& datum, const QString& zeit);
     void SetStatus(const QString& text);
+    // Copies one file of the source folder to the same name in the target; Kopierfehler if not.
+    void Kopieren(const QString& name);
     // One conversation with Program Manager; what it answers does not matter.
     void Programmanager_befehlen(const QStringList& befehle);
 
     files::TextFile Installationsprotokoll;
+    // The progress count, one for the whole run.
+    std::uint8_t fortschritt_ = 1;
     bool begonnen_ = false;
     bool arbeitet_ = false;
 };

@@ -11,3 +11,9 @@ inline const QString Programmdatei = QStringLiteral("UMBO.EXE");
 inline const QString Betainfo = QStringLiteral("BETAINFO.TXT");
 inline const QString Dokumentation = QStringLiteral("UMBO.TXT");
 inline const QStringList Dateiliste = {Programmdatei, Betainfo, Dokumentation};
+
+// What the installed sender starts of the platform's own: the stand-in for the browser's URL
+// service that its support window asks, in the stand-ins folder beside the program, where the
+// build has it too. The install log lists the program files of the table only.
+inline const QString Hilfsprogrammordner = QStringLiteral("standins");
+inline const QStringList Hilfsprogramme = {QStringLiteral("netscape")};

@@ -1,17 +1,17 @@
 #include "setup/Techsup.h"
 
+#include "settings/Herstellerwerte.h"
+
 using namespace vcl;
 
 TTechSupport* TechSupport = nullptr;
 
 namespace {
 
-// The maker's contact values.
-const QString Internet = QStringLiteral("http://www.umbo-mail.example/");
+// The maker's contact values; the FidoNet node is the installer's alone.
 const QString Mailbox =
-    QStringLiteral("0711 9876543 (analog bis 28800 bit/s und ISDN X.75), Login: UMBO");
+    MailboxNummerInternational + " (analog bis 28800 bit/s, ISDN X.75), Login: " + MailboxLogin;
 const QString Fido = QStringLiteral("2:2407/3110, Request: UMAIL");
-const QString EMail = QStringLiteral("support@umbo-mail.example");
 
 } // namespace
 
@@ -32,10 +32,10 @@ void TTechSupport::CreateControls() {
     SetControlFont(Label1, {"MS Sans Serif", 24, true, false, QColor(0, 0, 128)});
     Label1->SetWordWrap(true);
     SetBounds(Label1, 12, 8, 521, 64);
-    Zeile(1, "Internet:", Internet);
+    Zeile(1, "Internet:", HomepageAdresse);
     Zeile(2, "Mailbox:", Mailbox);
     Zeile(3, "Fido:", Fido);
-    Zeile(4, "E-Mail:", EMail);
+    Zeile(4, "E-Mail:", SupportEMail);
     OK = new TButton(Client(), "OK", "OK");
     OK->SetDefault(true);
     SetBounds(OK, 228, 268, 89, 33);

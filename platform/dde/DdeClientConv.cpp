@@ -43,24 +43,41 @@ bool waitUntil(QLocalSocket* socket, const std::function<bool()>& done, std::uin
     return done();
 }
 
-QString standInFor(const QString& program) {
-    if (program.contains('/') || program.contains('\\') || program.contains(':'))
-        return {};
-    for (const QString& folder : standInFolders()) {
-        const QFileInfo candidate(QDir(folder).filePath(program.toLower()));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
+// A name in a folder, in the letter case it has there: stand-ins go by their programs' DOS
+// names, which an installation may have written in upper case.
+QString entryIgnoringCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
     }
     return {};
 }
 
+QString executableIn(const QString& folder, const QString& program) {
+    const QFileInfo candidate(entryIgnoringCase(folder, program));
+    return candidate.isFile() && candidate.isExecutable() ? candidate.absoluteFilePath()
+                                                          : QString();
+}
+
+QString standInFor(const QString& program) {
+    if (program.contains('/') || program.contains('\\') || program.contains(':'))
+        return {};
+    for (const QString& folder :
+         QString::fromLocal8Bit(qgetenv("UMBO_STANDINS")).split(':', Qt::SkipEmptyParts)) {
+        if (const QString found = executableIn(folder, program); !found.isEmpty())
+            return found;
+    }
+    return standInBeside(QCoreApplication::applicationDirPath(), program);
+}
+
 } // namespace
 
-QStringList standInFolders() {
-    QStringList folders =
-        QString::fromLocal8Bit(qgetenv("UMBO_STANDINS")).split(':', Qt::SkipEmptyParts);
-    folders << QCoreApplication::applicationDirPath() + "/standins";
-    return folders;
+QString standInBeside(const QString& programFolder, const QString& program) {
+    const QString folder = entryIgnoringCase(programFolder, "standins");
+    return folder.isEmpty() ? QString() : executableIn(folder, program);
 }
 
 TDdeClientConv::TDdeClientConv(QObject* parent, const QString& name) : QObject(parent) {

@@ -63,8 +63,9 @@ private:
     QByteArray received_;
 };
 
-// The folders searched for the project's own stand-ins of service applications before PATH:
-// those of $UMBO_STANDINS (separated by ":"), then "standins" beside the running program.
-QStringList standInFolders();
+// The project's own stand-ins of service applications are searched before PATH: in the folders
+// of $UMBO_STANDINS (separated by ":"), then in "standins" beside the running program, names
+// compared without case. This is the one a program in `programFolder` finds beside itself.
+QString standInBeside(const QString& programFolder, const QString& program);
 
 } // namespace dde

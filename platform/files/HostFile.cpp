@@ -165,4 +165,13 @@ IoError HostFile::close() {
     return mode_ == Mode::Read ? ioDiskRead : ioDiskWrite;
 }
 
+bool sameFile(const HostPath& first, const HostPath& second) {
+    struct stat a {};
+    struct stat b {};
+    return first.ok() && second.ok() &&
+           ::stat(QFile::encodeName(first.path).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second.path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 } // namespace files

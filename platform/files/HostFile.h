@@ -40,4 +40,8 @@ private:
     Mode mode_ = Mode::Read;
 };
 
+// True when both paths lead to one existing file (the same device and inode), whatever their
+// texts: other spellings, links, or drives mapped onto the same folder.
+bool sameFile(const HostPath& first, const HostPath& second);
+
 } // namespace files

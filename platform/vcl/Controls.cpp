@@ -43,11 +43,31 @@ void SetHint(QWidget* control, const QString& hint) {
     control->setAccessibleDescription(hint);
 }
 
+namespace {
+
+// Keeps a control over its parent's whole area whenever the parent is resized.
+class ClientAlignment : public QObject {
+public:
+    explicit ClientAlignment(QWidget* control) : QObject(control), control_(control) {
+        control->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == control_->parentWidget())
+            control_->setGeometry(control_->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
+
 void AlignClient(QWidget* control) {
     if (QWidget* parent = control->parentWidget()) {
         control->setGeometry(parent->rect());
-        if (parent->minimumSize() == parent->maximumSize())
-            control->setFixedSize(parent->minimumSize());
+        new ClientAlignment(control);
     }
     control->lower();
 }

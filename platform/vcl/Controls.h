@@ -27,7 +27,8 @@ struct TFontSpec {
 void SetBounds(QWidget* control, int left, int top, int width = -1, int height = -1);
 void SetControlFont(QWidget* control, const TFontSpec& font);
 void SetHint(QWidget* control, const QString& hint);
-// Makes a control fill its parent and stand behind its siblings.
+// Makes a control fill its parent, now and whenever the parent is resized, and stand behind
+// its siblings.
 void AlignClient(QWidget* control);
 
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };

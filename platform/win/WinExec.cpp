@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <functional>
+#include <vector>
+
 namespace win {
 
 namespace {
@@ -66,6 +69,59 @@ QString hostArgument(const QString& word) {
     return path.ok() ? path.path : word;
 }
 
+// The blank-separated words of a command line, kept as places in it, so that a run of words
+// can be taken with the blanks that stood between them.
+class CommandWords {
+public:
+    explicit CommandWords(const QString& line) : line_(line) {
+        qsizetype at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && line[at] == u' ')
+                ++at;
+            const qsizetype begin = at;
+            while (at < line.size() && line[at] != u' ')
+                ++at;
+            if (at > begin)
+                words_.push_back({begin, at});
+        }
+    }
+
+    qsizetype size() const { return qsizetype(words_.size()); }
+    QString word(qsizetype i) const { return run(i, i + 1); }
+    // Words first to last (excluded) with the blanks between them.
+    QString run(qsizetype first, qsizetype last) const {
+        return line_.mid(words_[first].begin, words_[last - 1].end - words_[first].begin);
+    }
+
+    // The end of the longest run from `first` that `names` accepts; first + 1 when there is none.
+    qsizetype longestRun(qsizetype first, const std::function<bool(const QString&)>& names) const {
+        if (!isDosPath(word(first)))
+            return first + 1;
+        for (qsizetype last = size(); last > first + 1; --last) {
+            if (names(run(first, last)))
+                return last;
+        }
+        return first + 1;
+    }
+
+private:
+    struct Place {
+        qsizetype begin;
+        qsizetype end;
+    };
+    const QString& line_;
+    std::vector<Place> words_;
+};
+
+bool namesProgramFile(const QString& dosPath) {
+    const Resolved program = resolveDosProgram(dosPath);
+    return program.error == weStarted && QFileInfo(program.program).isFile();
+}
+
+bool namesExisting(const QString& dosPath) {
+    return files::resolveExisting(dosPath).ok();
+}
+
 } // namespace
 
 unsigned StartProgram(const QString& hostProgram, const QStringList& arguments) {
@@ -79,19 +135,30 @@ unsigned StartProgram(const QString& hostProgram, const QStringList& arguments) 
     return weStarted;
 }
 
-unsigned WinExec(const QString& commandLine, int) {
-    QStringList words = commandLine.split(' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return weFileNotFound;
-    const QString programWord = words.takeFirst();
+HostCommand hostCommand(const QString& commandLine) {
+    const CommandWords words(commandLine);
+    if (words.size() == 0)
+        return {QString(), {}, weFileNotFound};
+    const qsizetype programEnd = words.longestRun(0, namesProgramFile);
+    const QString programWord = words.run(0, programEnd);
     const Resolved program =
         isDosPath(programWord) ? resolveDosProgram(programWord) : resolveBareProgram(programWord);
     if (program.error != weStarted)
-        return program.error;
-    QStringList arguments;
-    for (const QString& word : words)
-        arguments << hostArgument(word);
-    return StartProgram(program.program, arguments);
+        return {QString(), {}, program.error};
+    HostCommand command{program.program, {}, weStarted};
+    for (qsizetype at = programEnd; at < words.size();) {
+        const qsizetype end = words.longestRun(at, namesExisting);
+        command.arguments << hostArgument(words.run(at, end));
+        at = end;
+    }
+    return command;
+}
+
+unsigned WinExec(const QString& commandLine, int) {
+    const HostCommand command = hostCommand(commandLine);
+    if (command.error != weStarted)
+        return command.error;
+    return StartProgram(command.program, command.arguments);
 }
 
 } // namespace win

@@ -23,12 +23,24 @@ enum WinExecResult : unsigned {
     weStarted = 33,
 };
 
-// Starts a program without a shell. The first blank-separated word is the program: a DOS
-// path (holding "\" or ":") is mapped to its host path, and ".EXE" is tried after a name
-// without extension; a bare name is looked up among the well-known Windows programs (WRITE
-// opens its document with the desktop's opener), then on PATH. The other words are its
-// arguments, DOS paths among them mapped to host paths. Nothing in the command is ever
-// interpreted by a shell.
+// A command line taken apart as WinExec starts it: the host program and its arguments.
+struct HostCommand {
+    QString program;
+    QStringList arguments;
+    unsigned error = weStarted;
+};
+
+// The first blank-separated word is the program: a DOS path (holding "\" or ":") is mapped to
+// its host path, and ".EXE" is tried after a name without extension; a bare name is looked up
+// among the well-known Windows programs (WRITE opens its document with the desktop's opener),
+// then on PATH. The other words are its arguments, DOS paths among them mapped to host paths.
+// The old system handed a program the rest of its command line whole, so a path with blanks
+// reached it as one name: here too, words that together name an existing file, beginning with
+// a DOS path, stay one path (the longest such run wins), for the program as for an argument.
+HostCommand hostCommand(const QString& commandLine);
+
+// Starts the program of a command line without a shell; nothing in the command is ever
+// interpreted by one.
 unsigned WinExec(const QString& commandLine, int showCommand);
 
 // Starts the host program with these arguments, detached; the same result codes.

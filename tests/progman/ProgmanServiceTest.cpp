@@ -9,22 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using progman::Command;
-
 namespace {
-
-TEST(ProgmanCommands, ARowOfBracketedCommandsIsReadInItsOrder) {
-    const auto commands = progman::parseCommands(
-        "[CreateGroup(Umbo)]\r\n [AddItem(C:\\UMAIL\\UMBO.EXE,U-Mail)][reload()]");
-    ASSERT_TRUE(commands);
-    EXPECT_EQ(*commands, (std::vector<Command>{{"CreateGroup", {"Umbo"}},
-                                               {"AddItem", {"C:\\UMAIL\\UMBO.EXE", "U-Mail"}},
-                                               {"reload", {}}}));
-    for (const char* refused :
-         {"CreateGroup(Umbo)", "[CreateGroup(Umbo)", "[Create Group(X)]", "[reload()] rest"})
-        EXPECT_FALSE(progman::parseCommands(refused)) << refused;
-    EXPECT_TRUE(progman::parseCommands("")->empty());
-}
 
 class ProgmanGroups : public ::testing::Test {
 protected:
@@ -44,21 +29,26 @@ protected:
     TestDevices devices;
 };
 
-TEST_F(ProgmanGroups, DocumentsOpenWithTheDesktopsOpenerAndReservedCharactersAreQuoted) {
-    EXPECT_EQ(progman::execLine("C:\\UMAIL\\UMBO.TXT"),
-              "xdg-open " + devices.host("c/UMAIL/UMBO.TXT"));
-    EXPECT_EQ(progman::execLine("C:\\MIT\\DOC$.TXT"), "xdg-open \"C:\\\\MIT\\\\DOC\\$.TXT\"");
-    EXPECT_EQ(progman::execLine(""), "");
+// A document opens with the desktop's opener in its own folder; a command whose program does
+// not exist cannot become an entry.
+TEST_F(ProgmanGroups, DocumentsOpenWithTheDesktopsOpenerInTheirFolder) {
+    const auto document = progman::startOf("C:\\UMAIL\\UMBO.TXT");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->exec, "xdg-open " + devices.host("c/UMAIL/UMBO.TXT"));
+    EXPECT_EQ(document->path, devices.host("c/UMAIL"));
+    for (const char* missing : {"", "C:\\MIT\\DOC$.TXT", "umbo-no-such-program"})
+        EXPECT_FALSE(progman::startOf(missing)) << missing;
 }
 
 TEST_F(ProgmanGroups, AnItemNeedsAGroupAndGoesIntoTheLastOne) {
     progman::Groups groups;
     EXPECT_FALSE(groups.AddItem("C:\\UMAIL\\UMBO.TXT", "Doku"));
+    EXPECT_FALSE(groups.run({"DeleteGroup", {"Umbo"}}));
     EXPECT_FALSE(groups.ShowGroup("Fehlt"));
     EXPECT_TRUE(groups.run({"CreateGroup", {"Umbo"}}));
     EXPECT_TRUE(groups.run({"AddItem", {"C:\\UMAIL\\UMBO.TXT"}}));
+    EXPECT_FALSE(groups.run({"AddItem", {"C:\\UMAIL\\FEHLT.TXT"}}));
     EXPECT_TRUE(groups.run({"reload", {}}));
-    EXPECT_FALSE(groups.run({"DeleteGroup", {"Umbo"}}));
     EXPECT_TRUE(QFileInfo::exists(devices.host("share/applications/progman-umbo-umbo.desktop")));
     EXPECT_EQ(groups.currentGroup(), "Umbo");
 }
@@ -73,6 +63,7 @@ TEST_F(ProgmanGroups, TheStandInIsStartedAndMakesTheEntries) {
     EXPECT_TRUE(conversation.ExecuteMacro("[CreateGroup(Umbo)]\r\n"));
     EXPECT_TRUE(conversation.ExecuteMacro("[AddItem(C:\\UMAIL\\UMBO.TXT,Dokumentatiom)]\r\n"));
     EXPECT_FALSE(conversation.ExecuteMacro("kein Befehl"));
+    EXPECT_FALSE(conversation.ExecuteMacro("[AddItem(C:\\UMAIL(1)\\UMBO.TXT,Doku)]"));
     conversation.CloseLink();
     qunsetenv("UMBO_STANDINS");
     QFile entry(devices.host("share/applications/progman-umbo-dokumentatiom.desktop"));

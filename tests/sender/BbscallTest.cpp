@@ -1,6 +1,6 @@
 #include "sender/Bbscall.h"
 #include "sender/Allopt.h"
-#include "sender/Herstellerwerte.h"
+#include "settings/Herstellerwerte.h"
 #include "tests/sender/TransferFixture.h"
 #include "tests/support/TestData.h"
 

@@ -1,7 +1,7 @@
 #include "platform/win/Clock.h"
 #include "sender/Allopt.h"
-#include "sender/Herstellerwerte.h"
 #include "sender/Ucsuport.h"
+#include "settings/Herstellerwerte.h"
 #include "tests/dde/RecordingServer.h"
 #include "tests/sender/SenderFixture.h"
 
@@ -91,7 +91,7 @@ TEST_F(Support, TheInternetButtonStartsTheBrowserAndRequestsTheHomePage) {
     EXPECT_TRUE(browserWasStarted());
     EXPECT_TRUE(harness.boxes().empty());
     EXPECT_EQ(browser.topics, QStringList{"WWW_OpenURL"});
-    EXPECT_EQ(browser.requests, QStringList{"http://www.umbo-mail.de/,,0xFFFFFFFF,0x3,,,"});
+    EXPECT_EQ(browser.requests, QStringList{HomepageAdresse + ",,0xFFFFFFFF,0x3,,,"});
 }
 
 TEST_F(Support, APathWithoutBackslashIsReportedAndTheRequestGoesOutAllTheSame) {

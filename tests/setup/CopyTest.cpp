@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 // One file copied by the copy routine from C:\INSTALL to C:\UMAIL.
@@ -80,6 +82,26 @@ TEST_F(Copy, TheSamePathInAnotherLetterCaseIsRefused) {
     EXPECT_FALSE(Dateienkopieren->Datei_kopieren("C:\\INSTALL\\UMBO.EXE", "c:\\install\\umbo.exe",
                                                  progress));
     EXPECT_EQ(devices.readFile("c/INSTALL/UMBO.EXE"), "program");
+}
+
+// Other texts that lead to the source itself: the copy would empty it, so it fails before the
+// destination is created, as for the same text.
+TEST_F(Copy, PathsThatNameTheSourceFileAreRefusedAndTheSourceKeepsItsBytes) {
+    devices.addDrive('D', "c/INSTALL");
+    QFile::link(devices.host("c/INSTALL"), devices.host("c/VERWEIS"));
+    devices.makeFolder("c/HART");
+    ASSERT_TRUE(::link(QFile::encodeName(devices.host("c/INSTALL/UMBO.EXE")).constData(),
+                       QFile::encodeName(devices.host("c/HART/UMBO.EXE")).constData()) == 0);
+    for (const char* target :
+         {"C:\\INSTALL\\\\UMBO.EXE", "C:\\INSTALL\\.\\UMBO.EXE", "C:\\UMAIL\\..\\INSTALL\\UMBO.EXE",
+          "D:\\UMBO.EXE", "C:\\VERWEIS\\UMBO.EXE", "C:\\HART\\UMBO.EXE"}) {
+        SCOPED_TRACE(target);
+        std::uint8_t progress = 1;
+        EXPECT_FALSE(Dateienkopieren->Datei_kopieren("C:\\INSTALL\\UMBO.EXE", target, progress));
+        EXPECT_EQ(devices.readFile("c/INSTALL/UMBO.EXE"), "program");
+    }
+    EXPECT_EQ(QDir(devices.host("c/INSTALL")).entryList(QDir::Files),
+              QStringList({"BETAINFO.TXT", "UMBO.EXE", "UMBO.TXT"}));
 }
 
 } // namespace

@@ -62,13 +62,17 @@ TEST_F(InstallRun, TheProgramGroupHoldsTheProgramAndItsDocumentationAsMenuEntrie
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     EXPECT_EQ(menuFile("share/applications/progman-umbo-u-mail-0-1-beta-3.desktop"),
               "[Desktop Entry]\nType=Application\nName=U-Mail 0.1 Beta 3\nExec=" + program +
+                  "\nPath=" + devices.host("c/UMAIL") +
                   "\nCategories=X-Progman-umbo;\nTerminal=false\n");
     EXPECT_EQ(menuFile("share/applications/progman-umbo-dokumentatiom.desktop"),
               "[Desktop Entry]\nType=Application\nName=Dokumentatiom\nExec=xdg-open " +
-                  devices.host("c/UMAIL/UMBO.TXT") +
+                  devices.host("c/UMAIL/UMBO.TXT") + "\nPath=" + devices.host("c/UMAIL") +
                   "\nCategories=X-Progman-umbo;\nTerminal=false\n");
-    EXPECT_TRUE(menuFile("config/menus/applications-merged/progman-umbo.menu")
-                    .contains("<Category>X-Progman-umbo</Category>"));
+    const QString menu = menuFile("config/menus/applications-merged/progman-umbo.menu");
+    EXPECT_TRUE(menu.startsWith("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n "
+                                "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                                "<Menu>"));
+    EXPECT_TRUE(menu.contains("<Category>X-Progman-umbo</Category>"));
     EXPECT_TRUE(menuFile("share/desktop-directories/progman-umbo.directory").contains("Name=Umbo"));
 }
 

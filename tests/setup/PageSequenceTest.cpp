@@ -2,6 +2,10 @@
 
 #include "setup/Welcome.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
 using namespace vcl;
 
 namespace {
@@ -17,6 +21,18 @@ TEST_F(PageSequence, StartsWithTheTitleTheVersionAndTheBackgroundOnTheScreen) {
     EXPECT_EQ(Hintergrund->Startverzeichnis->Caption(), "C:\\INSTALL");
     EXPECT_EQ(Stufe(), "1");
     EXPECT_EQ(Application->MainForm(), Haupt);
+}
+
+// The picture covers the client area that the screen's size gave the window, not only the
+// design size.
+TEST_F(PageSequence, TheBackgroundPictureCoversTheWholeScreenSizedClientArea) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_NE(screen, QSize(640, 480));
+    EXPECT_EQ(Hintergrund->Client()->size(), screen);
+    EXPECT_EQ(Hintergrund->Hintergrundbild->geometry(), Hintergrund->Client()->rect());
+    const QImage drawn = Hintergrund->Hintergrundbild->grab().toImage();
+    const QColor unpainted = Hintergrund->Client()->palette().color(QPalette::Window);
+    EXPECT_NE(drawn.pixelColor(screen.width() - 2, screen.height() - 2), unpainted);
 }
 
 TEST_F(PageSequence, AbbruchOnTheWelcomePageHidesTheBackgroundBeforeTheNotice) {

@@ -28,7 +28,8 @@ struct PageInputs {
 };
 
 // The whole installer in-process. Drive C: is a folder of the test's own; the installer
-// starts in C:\INSTALL, which holds small program files of the test's own.
+// starts in C:\INSTALL, which holds small program files of the test's own and the browser
+// stand-in the sender needs.
 class SetupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,6 +38,10 @@ protected:
         writeSource("UMBO.EXE", "program");
         writeSource("BETAINFO.TXT", "notes");
         writeSource("UMBO.TXT", "manual");
+        devices.makeFolder("c/INSTALL/standins");
+        writeSource("standins/netscape", "#!/bin/sh\n");
+        QFile::setPermissions(devices.host("c/INSTALL/standins/netscape"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         startIn("c/INSTALL");
     }
 

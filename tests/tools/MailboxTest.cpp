@@ -1,7 +1,7 @@
 #include "tools/modemsim/Mailbox.h"
 
 #include "platform/win/Clock.h"
-#include "sender/Herstellerwerte.h"
+#include "settings/Herstellerwerte.h"
 #include "tests/tools/PtyLine.h"
 #include "tools/modemsim/Simulator.h"
 

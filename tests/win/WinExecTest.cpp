@@ -80,4 +80,20 @@ TEST_F(WinExecTest, AProgramNameWithoutExtensionFindsTheExe) {
     EXPECT_EQ(recordedArguments(), "\n");
 }
 
+// The old system handed the rest of a command line to the program whole, so a path with
+// blanks stays one path, for the program as for its argument; words that name nothing that
+// exists stay words.
+TEST_F(WinExecTest, WordsThatTogetherNameAnExistingPathStayOnePath) {
+    QDir(root.path()).mkpath("c/Umbo Mail/Alte  Briefe");
+    writeProgram("c/Umbo Mail/UMBO.EXE", true);
+    writeProgram("c/Umbo Mail/Alte  Briefe/BRIEF.TXT", false);
+    EXPECT_GE(win::WinExec("C:\\Umbo Mail\\UMBO.EXE -a C:\\Umbo Mail\\Alte  Briefe\\BRIEF.TXT "
+                           "C:\\Umbo Mail\\NEU.TXT",
+                           win::SW_SHOWNORMAL),
+              32u);
+    EXPECT_EQ(recordedArguments(),
+              "-a\n" + QFile::encodeName(root.filePath("c/Umbo Mail/Alte  Briefe/BRIEF.TXT")) +
+                  "\n" + QFile::encodeName(root.filePath("c/UMBO")) + "\nMail\\NEU.TXT\n");
+}
+
 } // namespace

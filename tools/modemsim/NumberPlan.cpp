@@ -1,6 +1,6 @@
 #include "tools/modemsim/NumberPlan.h"
 
-#include "sender/Herstellerwerte.h"
+#include "settings/Herstellerwerte.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "tools/progman-dde/ProgmanService.h"
 
-#include "platform/files/Dos.h"
+#include "platform/win/WinExec.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +45,6 @@ QString execArgument(const QString& argument) {
     return u'"' + quoted + u'"';
 }
 
-QString hostPathOf(const QString& word) {
-    if (!word.contains(u'\\') && !word.contains(u':'))
-        return word;
-    const files::HostPath host = files::resolveExisting(word);
-    return host.ok() ? host.path : word;
-}
-
 bool writeFile(const QString& path, const QString& text) {
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
@@ -74,42 +67,30 @@ QString category(const QString& group) {
 
 } // namespace
 
-std::optional<std::vector<Command>> parseCommands(const QString& text) {
-    static const QRegularExpression command(QStringLiteral("\\s*\\[([A-Za-z]+)\\(([^)]*)\\)\\]"));
-    std::vector<Command> commands;
-    qsizetype at = 0;
-    while (at < text.size() && !text.mid(at).trimmed().isEmpty()) {
-        const QRegularExpressionMatch match =
-            command.match(text, at, QRegularExpression::NormalMatch,
-                          QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch())
-            return std::nullopt;
-        const QString arguments = match.captured(2);
-        commands.push_back(
-            {match.captured(1), arguments.isEmpty() ? QStringList() : arguments.split(u',')});
-        at = match.capturedEnd();
-    }
-    return commands;
-}
-
 QString groupFileName(const QString& group) {
     return "progman-" + slug(group);
 }
 
-QString execLine(const QString& commandLine) {
-    QStringList words = commandLine.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return {};
-    for (QString& word : words)
-        word = hostPathOf(word);
-    const QFileInfo program(words.front());
+std::optional<Start> startOf(const QString& commandLine) {
+    const win::HostCommand command = win::hostCommand(commandLine);
+    if (command.error != win::weStarted)
+        return std::nullopt;
+    QStringList words = QStringList(command.program) + command.arguments;
+    const QFileInfo program(command.program);
     // A document opens with the desktop's opener, as Program Manager opened it with its program.
     if (!(program.isFile() && program.isExecutable()))
         words.prepend(QStringLiteral("xdg-open"));
+    // Launchers look for an entry's program before they turn "%%" back into "%", and drop an
+    // entry whose program they do not find; a program path with a percent sign is handed on.
+    else if (command.program.contains(u'%'))
+        words.prepend(QStringLiteral("env"));
     QStringList arguments;
     for (const QString& word : words)
         arguments << execArgument(word);
-    return arguments.join(u' ');
+    const QString firstWord = commandLine.trimmed().section(u' ', 0, 0);
+    const bool namedByPath = firstWord.contains(u'\\') || firstWord.contains(u':');
+    return Start{command.program, arguments.join(u' '),
+                 namedByPath ? program.absolutePath() : QString()};
 }
 
 bool Groups::CreateGroup(const QString& name) {
@@ -118,8 +99,9 @@ bool Groups::CreateGroup(const QString& name) {
     const QString file = groupFileName(name);
     const QString directoryEntry =
         "[Desktop Entry]\nType=Directory\nName=" + escapedValue(name) + "\nIcon=folder\n";
-    // Desktop menu readers take merged menu files without a document type declaration.
-    const QString menu = "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+    const QString menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                         " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                         "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                          name.toHtmlEscaped() + "</Name>\n    <Directory>" + file +
                          ".directory</Directory>\n    <Include>\n      <Category>" +
                          category(name) + "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
@@ -139,13 +121,15 @@ bool Groups::ShowGroup(const QString& name) {
 }
 
 bool Groups::AddItem(const QString& commandLine, const QString& title) {
-    const QString exec = execLine(commandLine);
-    if (group_.isEmpty() || exec.isEmpty())
+    const std::optional<Start> start = startOf(commandLine);
+    if (group_.isEmpty() || !start)
         return false;
-    const QString name = title.isEmpty() ? QFileInfo(hostPathOf(commandLine)).baseName() : title;
-    const QString entry = "[Desktop Entry]\nType=Application\nName=" + escapedValue(name) +
-                          "\nExec=" + escapedValue(exec) + "\nCategories=" + category(group_) +
-                          ";\nTerminal=false\n";
+    const QString name = title.isEmpty() ? QFileInfo(start->file).baseName() : title;
+    QString entry = "[Desktop Entry]\nType=Application\nName=" + escapedValue(name) +
+                    "\nExec=" + escapedValue(start->exec) + "\n";
+    if (!start->path.isEmpty())
+        entry += "Path=" + escapedValue(start->path) + "\n";
+    entry += "Categories=" + category(group_) + ";\nTerminal=false\n";
     return writeFile(dataHome() + "/applications/" + groupFileName(group_) + "-" + slug(name) +
                          ".desktop",
                      entry);
@@ -170,7 +154,7 @@ dde::TDdeServer::Handlers handlers(Groups& groups, std::function<void()> exit) {
             .poke = {},
             .execute =
                 [&groups, exit](const QString&, const QString& text) {
-                    const auto commands = parseCommands(text);
+                    const auto commands = dde::parseCommands(text);
                     if (!commands)
                         return false;
                     bool allDone = true;

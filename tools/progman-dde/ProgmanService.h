@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dde/DdeCommands.h"
 #include "platform/dde/DdeServer.h"
 
 #include <QString>
@@ -12,24 +13,18 @@
 namespace progman {
 
 // Program Manager's command service: clients execute command strings such as
-// "[CreateGroup(Umbo)][AddItem(C:\UMAIL\UMBO.EXE,Umbo-Mail)]" on any topic.
+// "[CreateGroup(Umbo)][AddItem(C:\UMAIL\UMBO.EXE,Umbo-Mail)]" on any topic. A string that
+// breaks the syntax is refused whole; otherwise its commands are carried out in order, and the
+// answer is negative when one of them could not be.
 inline const QString service = "progman";
 
-// One bracketed command: its name and its comma-separated arguments.
-struct Command {
-    QString name;
-    QStringList arguments;
-    bool operator==(const Command&) const = default;
-};
-
-// The commands of an execute string in their order; nothing when it is not a row of
-// bracketed commands (blanks and line ends between them are allowed).
-std::optional<std::vector<Command>> parseCommands(const QString& text);
+using dde::Command;
 
 // Program groups and their items as freedesktop menu entries of the user: a group is a submenu
 // (a menu file in $XDG_CONFIG_HOME/menus/applications-merged and a directory entry in
 // $XDG_DATA_HOME/desktop-directories), an item a desktop entry in $XDG_DATA_HOME/applications
-// that runs the program, or opens a document with the desktop's opener. Items go into the group
+// that runs the program, or opens a document with the desktop's opener, in the folder of the
+// program or document, as Program Manager started its items there. Items go into the group
 // created or shown last.
 class Groups {
 public:
@@ -47,8 +42,15 @@ private:
 
 // The file name part shared by a group's menu files and its items' entries.
 QString groupFileName(const QString& group);
-// The value of a desktop entry's Exec key for an old command line.
-QString execLine(const QString& commandLine);
+// How a desktop entry starts an old command line: the file it names (program or document),
+// the entry's Exec and its Path (empty when the command names its program by a bare name);
+// nothing when the command names no program that exists.
+struct Start {
+    QString file;
+    QString exec;
+    QString path;
+};
+std::optional<Start> startOf(const QString& commandLine);
 
 // The handlers of the service; "[ExitProgman(...)]" calls `exit`.
 dde::TDdeServer::Handlers handlers(Groups& groups, std::function<void()> exit = {});
