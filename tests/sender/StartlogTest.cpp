@@ -122,10 +122,10 @@ TEST_F(StartlogOhneRechte, ReadOnlyLogKeepsItsContents) {
     EXPECT_EQ(scratch(), alteEintraege);
 }
 
-TEST_F(StartlogOhneRechte, ScratchFileThatCannotBeReadAgainGivesTheEntryAlone) {
+TEST_F(StartlogOhneRechte, ScratchFileThatCannotBeReadAgainLeavesTheLogAsItWas) {
     setzeRechte("UMBO.TMP", QFile::WriteOwner | QFile::WriteOther);
     EXPECT_TRUE(meldetOhneRechte({scratchLesenFehler}));
-    EXPECT_EQ(log(), eintragBytes);
+    EXPECT_EQ(log(), alteEintraege);
     EXPECT_EQ(scratch(), alteEintraege);
 }
 
