@@ -131,16 +131,22 @@ bool mountSmallDisk(const QString& folder) {
 
 } // namespace
 
+// A child that hangs is ended after this long and counts as failed.
+constexpr unsigned smallDiskSeconds = 120;
+
 int runOnSmallDisk(const QString& folder, const std::function<int()>& action) {
     const pid_t child = fork();
     if (child == 0) {
         if (!mountSmallDisk(folder))
             _exit(255);
+        alarm(smallDiskSeconds);
         _exit(std::min(action(), 254) & 0xFF);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (child < 0 || waitpid(child, &status, 0) != child)
         return -1;
+    if (!WIFEXITED(status))
+        return 254;
     const int result = WEXITSTATUS(status);
     return result == 255 ? -1 : result;
 }

@@ -60,8 +60,9 @@ private:
 
 // Runs `action` in a child process in which the existing host folder `folder` is an empty file
 // system of its own (tmpfs, mounted as root in a mount namespace or, without root, in a user
-// namespace of its own) and returns the child's result, 0 to 254; -1 when no such file system
-// can be made on this machine. What the action leaves in the folder goes with the child.
+// namespace of its own) and returns the child's result, 0 to 254 (254 also for a child that
+// was killed or hung); -1 when no such file system can be made on this machine. What the
+// action leaves in the folder goes with the child.
 int runOnSmallDisk(const QString& folder, const std::function<int()>& action);
 
 // Fills the file system of `folder` with a file `name` until only `bytes` (rounded up to its
