@@ -1,6 +1,7 @@
 #include "sender/Kommandozeile.h"
 #include "tests/support/TestDevices.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,21 @@ TEST_F(Startlog, ScratchFileThatFailsWritesLeavesTheLogAlone) {
     QFile::link("/dev/full", devices.host("c/UMAIL/UMBO.TMP"));
     EXPECT_EQ(schreiben(), QStringList{scratchSchreibenFehler});
     EXPECT_EQ(log(), alteEintraege);
+}
+
+// Writes that fail beyond the old log's size: the scratch copy is made, the longer log is not.
+TEST_F(Startlog, ALogThatCannotBeWrittenThroughKeepsEveryEntry) {
+    devices.writeFile("c/UMAIL/UMBO.LOG", alteEintraege);
+    QStringList meldungen;
+    {
+        const WritesFailBeyond grenze(alteEintraege.size() + 4);
+        meldungen = schreiben();
+    }
+    EXPECT_EQ(meldungen, QStringList{logSchreibenFehler});
+    EXPECT_EQ(log(), alteEintraege);
+    EXPECT_EQ(scratch(), alteEintraege);
+    EXPECT_EQ(QDir(devices.host("c/UMAIL")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"UMBO.LOG", "UMBO.TMP"}));
 }
 
 // The log and the scratch file are opened by a user without root's right to pass over file
