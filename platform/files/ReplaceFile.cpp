@@ -80,9 +80,11 @@ IoError checkWritable(const HostPath& target) {
     return file.open(target, HostFile::Mode::Write, HostFile::Opening::Existing);
 }
 
+// Hidden, and short enough beside the longest name a folder takes.
 QString nameBeside(const QString& target) {
+    constexpr qsizetype keptCharacters = 64;
     const QFileInfo info(target);
-    return info.path() + QStringLiteral("/.") + info.fileName() + u'.' +
+    return info.path() + QStringLiteral("/.") + info.fileName().left(keptCharacters) + u'.' +
            QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
@@ -117,6 +119,24 @@ IoError fillAndPutInPlace(HostFile& file, const QString& scratch, const QString&
     return result;
 }
 
+// The contents go beside the target and take its place only once all of them are on the disk;
+// `old` is the file there, if any.
+IoError replaceByNewFile(const HostPath& target, const struct stat* old,
+                         const QByteArray& contents) {
+    const QString scratch = nameBeside(target.path);
+    HostFile file;
+    if (const IoError created =
+            file.open({scratch}, HostFile::Mode::Write, HostFile::Opening::CreateNew);
+        created != ioOk)
+        return old ? writeInPlaceRestoringOnFailure(target, contents) : created;
+    const IoError result = fillAndPutInPlace(file, scratch, target.path, old, contents);
+    if (result == ioOk)
+        syncFolder(target.path);
+    else
+        QFile::remove(scratch);
+    return result;
+}
+
 } // namespace
 
 IoError replaceFile(const QString& dosPath, const QByteArray& contents) {
@@ -127,26 +147,13 @@ IoError replaceFile(const QString& dosPath, const QByteArray& contents) {
     if (!target.ok())
         return target.error;
     struct stat old {};
-    const bool exists = ::stat(hostName(target.path).constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    if (::stat(hostName(target.path).constData(), &old) != 0)
+        return replaceByNewFile(target, nullptr, contents);
+    if (!S_ISREG(old.st_mode))
         return writeInPlace(target, contents);
-    if (exists) {
-        if (const IoError writable = checkWritable(target); writable != ioOk)
-            return writable;
-    }
-    const QString scratch = nameBeside(target.path);
-    HostFile file;
-    if (const IoError created =
-            file.open({scratch}, HostFile::Mode::Write, HostFile::Opening::CreateNew);
-        created != ioOk)
-        return exists ? writeInPlaceRestoringOnFailure(target, contents) : created;
-    const IoError result =
-        fillAndPutInPlace(file, scratch, target.path, exists ? &old : nullptr, contents);
-    if (result == ioOk)
-        syncFolder(target.path);
-    else
-        QFile::remove(scratch);
-    return result;
+    if (const IoError writable = checkWritable(target); writable != ioOk)
+        return writable;
+    return replaceByNewFile(target, &old, contents);
 }
 
 IoError replaceTextFile(const QString& dosPath, const QStringList& lines) {
