@@ -1,5 +1,6 @@
 #include "sender/Kommandozeile.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/Texts.h"
 #include "platform/vcl/Dialogs.h"
@@ -25,20 +26,25 @@ bool schaltetEin(const QString& wort) {
     return wort.size() >= 3 && (wort[2] == u'J' || wort[2] == u'Y');
 }
 
-enum class Kopie { vollstaendig, lesefehler, schreibfehler };
-
-// Copies the rest of von into nach, line by line.
-Kopie kopieren(files::TextFile& von, files::TextFile& nach) {
-    while (!von.eof()) {
+// Every line of an open file; false when a read fails.
+bool alleZeilen(files::TextFile& datei, QStringList& zeilen) {
+    while (!datei.eof()) {
         QString zeile;
-        if (von.readLine(zeile) != files::ioOk)
-            return Kopie::lesefehler;
-        if (nach.writeLine(zeile) != files::ioOk)
-            return Kopie::schreibfehler;
+        if (datei.readLine(zeile) != files::ioOk)
+            return false;
+        zeilen.append(zeile);
     }
     // The end is also reported when a read fails; only the end itself reads as an empty line.
     QString rest;
-    return von.readLine(rest) == files::ioOk ? Kopie::vollstaendig : Kopie::lesefehler;
+    return datei.readLine(rest) == files::ioOk;
+}
+
+bool zeilenSchreiben(files::TextFile& datei, const QStringList& zeilen) {
+    for (const QString& zeile : zeilen) {
+        if (datei.writeLine(zeile) != files::ioOk)
+            return false;
+    }
+    return true;
 }
 
 // Copies the log into the scratch file; false (and reported) when the log is not safe there,
@@ -54,45 +60,30 @@ bool logSichern(const QString& logPfad, const QString& scratchPfad, const Meldun
         melden(scratchSchreibenFehler);
         return false;
     }
-    const Kopie kopie = kopieren(log, scratch);
+    QStringList zeilen;
+    const bool gelesen = alleZeilen(log, zeilen);
     log.close();
-    const bool geschlossen = scratch.close() == files::ioOk;
-    if (kopie == Kopie::lesefehler) {
+    if (!gelesen) {
         melden(logOeffnenFehler);
         return false;
     }
-    if (kopie == Kopie::schreibfehler || !geschlossen) {
+    const bool geschrieben = zeilenSchreiben(scratch, zeilen);
+    if (scratch.close() != files::ioOk || !geschrieben) {
         melden(scratchSchreibenFehler);
         return false;
     }
     return true;
 }
 
-// Puts the saved lines back into the emptied log; false when the log can take no more.
-bool logZurueckholen(files::TextFile& log, const QString& scratchPfad, const Meldung& melden) {
+// The log's lines as the scratch file saved them; false (and reported) when they cannot be
+// read back, so the log keeps what it holds.
+bool gesicherteZeilen(const QString& scratchPfad, QStringList& zeilen, const Meldung& melden) {
     files::TextFile scratch;
-    if (scratch.reset(scratchPfad) != files::ioOk) {
+    if (scratch.reset(scratchPfad) != files::ioOk || !alleZeilen(scratch, zeilen)) {
         melden(scratchLesenFehler);
-        return true;
-    }
-    switch (kopieren(scratch, log)) {
-    case Kopie::vollstaendig:
-        return true;
-    case Kopie::lesefehler:
-        melden(scratchLesenFehler);
-        return true;
-    case Kopie::schreibfehler:
-        melden(logSchreibenFehler);
         return false;
     }
-    return false;
-}
-
-bool zeilenSchreiben(files::TextFile& datei, const QStringList& zeilen) {
-    for (const QString& zeile : zeilen) {
-        if (datei.writeLine(zeile) != files::ioOk)
-            return false;
-    }
+    scratch.close();
     return true;
 }
 
@@ -149,21 +140,16 @@ QStringList Logeintrag(qint64 nummer, const QString& sendetext, const QString& d
     return zeilen;
 }
 
+// The log is replaced by its saved lines and the entry, so that a failure leaves every entry
+// it held.
 void Startlog_schreiben(const QString& verzeichnis, const QStringList& eintrag,
                         const Meldung& melden) {
     const QString logPfad = DateiIn(verzeichnis, logName);
     const QString scratchPfad = DateiIn(verzeichnis, scratchName);
-    if (!logSichern(logPfad, scratchPfad, melden))
+    QStringList zeilen;
+    if (!logSichern(logPfad, scratchPfad, melden) || !gesicherteZeilen(scratchPfad, zeilen, melden))
         return;
-    files::TextFile log;
-    if (log.rewrite(logPfad) != files::ioOk) {
-        melden(logSchreibenFehler);
-        return;
-    }
-    if (!logZurueckholen(log, scratchPfad, melden))
-        return;
-    const bool geschrieben = zeilenSchreiben(log, eintrag);
-    if (log.close() != files::ioOk || !geschrieben)
+    if (files::replaceTextFile(logPfad, zeilen + eintrag) != files::ioOk)
         melden(logSchreibenFehler);
 }
 

@@ -30,7 +30,7 @@ QStringList Logeintrag(qint64 nummer, const QString& sendetext, const QString& d
 
 // Appends the entry to UMBO.LOG in the directory, keeping the log's earlier lines in UMBO.TMP
 // on the way. Only an existing log gains an entry. Each failure is passed to melden and ends
-// the writing, except a failed re-reading of UMBO.TMP, after which the entry is still written.
+// the writing; the log then holds what it held before.
 using Meldung = std::function<void(const QString&)>;
 void Startlog_schreiben(const QString& verzeichnis, const QStringList& eintrag,
                         const Meldung& melden);

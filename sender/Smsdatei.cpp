@@ -1,5 +1,6 @@
 #include "sender/Smsdatei.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/Texts.h"
 #include "sender/Textsatz.h"
@@ -40,12 +41,7 @@ TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog) {
 }
 
 files::IoError SMSDatei_schreiben(const QString& name, const TSMSDatei& datei) {
-    files::RecordFile datensatz(TSMSDatei::Groesse);
-    if (const files::IoError fehler = datensatz.rewrite(name); fehler != files::ioOk)
-        return fehler;
-    const files::IoError geschrieben = datensatz.write(datei.Bytes());
-    const files::IoError geschlossen = datensatz.close();
-    return geschrieben != files::ioOk ? geschrieben : geschlossen;
+    return files::replaceFile(name, datei.Bytes());
 }
 
 files::IoError SMSDatei_lesen(const QString& name, TSMSDatei& datei) {

@@ -32,7 +32,8 @@ struct TSMSDateiname {
 // Upper-cases the name typed in and adds ".SMS" to a long name with another extension.
 TSMSDateiname SMSDateiname(const QString& eingabe, TSMSDialog dialog);
 
-// One record by DOS path: the file is created or emptied, written and closed; or opened for
-// reading, its first record read and closed. A file shorter than one record fails to read.
+// One record by DOS path: the file is replaced by it, or left as it was when that fails; or
+// opened for reading, its first record read and closed. A file shorter than one record fails
+// to read.
 files::IoError SMSDatei_schreiben(const QString& name, const TSMSDatei& datei);
 files::IoError SMSDatei_lesen(const QString& name, TSMSDatei& datei);

@@ -202,12 +202,9 @@ bool TTelBuchAbfrage::NeuesBuchAnbieten() {
         Close();
         return false;
     }
-    Telbuchdatei buch(Buch, buchNichtSchreibbar);
-    buch.Erstellen();
-    buch.Schreiben(TTelBuchEintrag{}.Bytes());
+    Telbuchdatei(Buch, buchNichtSchreibbar).Ersetzen(TTelBuchEintrag{}.Bytes());
     EintragAnzeigen({});
     NummerZeigen(1);
-    buch.Schliessen();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "sender/Telbuchdatei.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "sender/Textsatz.h"
 
 QByteArray TTelBuchEintrag::Bytes() const {
@@ -27,6 +28,10 @@ void Telbuchdatei::Erstellen() {
     pruefe(datei_.rewrite(name_));
 }
 
+void Telbuchdatei::Ersetzen(const QByteArray& saetze) {
+    pruefe(files::replaceFile(name_, saetze));
+}
+
 QByteArray Telbuchdatei::Satz(qint64 nummer) {
     pruefe(datei_.seek(nummer - 1));
     return naechsterSatz();
@@ -39,6 +44,13 @@ void Telbuchdatei::Ueberspringen() {
 void Telbuchdatei::Kopieren(Telbuchdatei& ziel, qint64 anzahl) {
     for (qint64 satz = 0; satz < anzahl; ++satz)
         ziel.Schreiben(naechsterSatz());
+}
+
+QByteArray Telbuchdatei::Lesen(qint64 anzahl) {
+    QByteArray saetze;
+    for (qint64 satz = 0; satz < anzahl; ++satz)
+        saetze += naechsterSatz();
+    return saetze;
 }
 
 void Telbuchdatei::Schreiben(const QByteArray& satz) {
@@ -64,9 +76,7 @@ void TelbuchKopieren(const QString& von, const QString& vonMeldung, const QStrin
                      const QString& nachMeldung) {
     Telbuchdatei quelle(von, vonMeldung);
     quelle.Oeffnen();
-    Telbuchdatei ziel(nach, nachMeldung);
-    ziel.Erstellen();
-    quelle.Kopieren(ziel, quelle.Anzahl());
+    const QByteArray saetze = quelle.Lesen(quelle.Anzahl());
     quelle.Schliessen();
-    ziel.Schliessen();
+    Telbuchdatei(nach, nachMeldung).Ersetzen(saetze);
 }

@@ -39,6 +39,8 @@ public:
     void Oeffnen();
     // Creates the file empty, replacing a file of that name.
     void Erstellen();
+    // Replaces the whole file by these records; a failure leaves it as it was.
+    void Ersetzen(const QByteArray& saetze);
     qint64 Anzahl() const { return datei_.recordCount(); }
     // Record `nummer`, counted from 1.
     QByteArray Satz(qint64 nummer);
@@ -46,6 +48,8 @@ public:
     void Ueberspringen();
     // Copies the next `anzahl` records to `ziel`.
     void Kopieren(Telbuchdatei& ziel, qint64 anzahl);
+    // The next `anzahl` records, one after another.
+    QByteArray Lesen(qint64 anzahl);
     void Schreiben(const QByteArray& satz);
     void Schliessen();
 
@@ -58,6 +62,7 @@ private:
     files::RecordFile datei_;
 };
 
-// Copies every record of one file over another: the first is opened, the second created.
+// Copies every record of one file over another: the first is opened, the second replaced, so
+// that a failure leaves it as it was.
 void TelbuchKopieren(const QString& von, const QString& vonMeldung, const QString& nach,
                      const QString& nachMeldung);

@@ -1,5 +1,6 @@
 #include "settings/Konfiguration.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/Texts.h"
 
@@ -85,16 +86,10 @@ bool Konfiguration_lesen(const QString& dateiname, TKonfiguration& k,
 
 bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
                              files::IoError* fehler) {
-    files::TextFile datei;
-    files::IoError ergebnis = datei.rewrite(dateiname);
-    for (std::size_t i = 0; i < schluessel.size() && ergebnis == files::ioOk; ++i)
-        ergebnis = datei.writeLine(QString::fromLatin1(schluessel[i].name) + u'=' +
-                                   k.*(schluessel[i].feld));
-    if (datei.isOpen()) {
-        const files::IoError schliessen = datei.close();
-        if (ergebnis == files::ioOk)
-            ergebnis = schliessen;
-    }
+    QStringList zeilen;
+    for (const Schluessel& s : schluessel)
+        zeilen.append(QString::fromLatin1(s.name) + u'=' + k.*(s.feld));
+    const files::IoError ergebnis = files::replaceTextFile(dateiname, zeilen);
     if (fehler)
         *fehler = ergebnis;
     return ergebnis == files::ioOk;

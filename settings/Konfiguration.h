@@ -50,10 +50,9 @@ bool Konfiguration_lesen(const QString& dateiname, TKonfiguration& k,
                          const KonfigurationsMelder& meldeUnbekannteZeile,
                          const GeleseneZeile& nachZeile = {});
 
-// Creates or empties the file and writes the seventeen lines "Key=value" in key order, CR LF
-// after each. Returns false when the file cannot be created, a line cannot be written or the
-// file cannot be closed; `fehler` then receives the old I/O error number. Lines written before
-// a failure stay in the file.
+// Replaces the file by one of the seventeen lines "Key=value" in key order, CR LF after each.
+// Returns false when the file cannot be created, a line cannot be written or the file cannot
+// be closed; `fehler` then receives the old I/O error number, and the file is left as it was.
 bool Konfiguration_schreiben(const QString& dateiname, const TKonfiguration& k,
                              files::IoError* fehler = nullptr);
 

@@ -45,6 +45,8 @@ int openFlags(HostFile::Mode mode, HostFile::Opening opening) {
         flags |= O_APPEND;
     if (opening == HostFile::Opening::CreateEmpty)
         flags |= O_CREAT | O_TRUNC;
+    if (opening == HostFile::Opening::CreateNew)
+        flags |= O_CREAT | O_EXCL;
     return flags;
 }
 
@@ -153,6 +155,12 @@ IoError HostFile::setTime(qint64 stamp) {
     const struct timespec modified = {time_t(stamp / 1'000'000'000), long(stamp % 1'000'000'000)};
     const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
     return ::futimens(descriptor_, times) == 0 ? ioOk : ioAccessDenied;
+}
+
+IoError HostFile::sync() {
+    if (!isOpen())
+        return ioFileNotOpen;
+    return ::fsync(descriptor_) == 0 ? ioOk : ioDiskWrite;
 }
 
 IoError HostFile::close() {

@@ -12,7 +12,8 @@ namespace files {
 class HostFile {
 public:
     enum class Mode { Read, Write, ReadWrite };
-    enum class Opening { Existing, Append, CreateEmpty };
+    // CreateNew fails when a file of that name exists.
+    enum class Opening { Existing, Append, CreateEmpty, CreateNew };
 
     HostFile() = default;
     ~HostFile();
@@ -33,6 +34,8 @@ public:
     // The file's date and time stamp (its modification time), in nanoseconds since 1970.
     IoError getTime(qint64& stamp) const;
     IoError setTime(qint64 stamp);
+    // Waits until what was written is on the disk; a disk that cannot take it fails here.
+    IoError sync();
     IoError close();
 
 private:

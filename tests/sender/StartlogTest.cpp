@@ -1,6 +1,7 @@
 #include "sender/Kommandozeile.h"
 #include "tests/support/TestDevices.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,21 @@ TEST_F(Startlog, ScratchFileThatFailsWritesLeavesTheLogAlone) {
     EXPECT_EQ(log(), alteEintraege);
 }
 
+// Writes that fail beyond the old log's size: the scratch copy is made, the longer log is not.
+TEST_F(Startlog, ALogThatCannotBeWrittenThroughKeepsEveryEntry) {
+    devices.writeFile("c/UMAIL/UMBO.LOG", alteEintraege);
+    QStringList meldungen;
+    {
+        const WritesFailBeyond grenze(alteEintraege.size() + 4);
+        meldungen = schreiben();
+    }
+    EXPECT_EQ(meldungen, QStringList{logSchreibenFehler});
+    EXPECT_EQ(log(), alteEintraege);
+    EXPECT_EQ(scratch(), alteEintraege);
+    EXPECT_EQ(QDir(devices.host("c/UMAIL")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"UMBO.LOG", "UMBO.TMP"}));
+}
+
 // The log and the scratch file are opened by a user without root's right to pass over file
 // permissions, so that their modes count.
 class StartlogOhneRechte : public Startlog {
@@ -122,10 +138,10 @@ TEST_F(StartlogOhneRechte, ReadOnlyLogKeepsItsContents) {
     EXPECT_EQ(scratch(), alteEintraege);
 }
 
-TEST_F(StartlogOhneRechte, ScratchFileThatCannotBeReadAgainGivesTheEntryAlone) {
+TEST_F(StartlogOhneRechte, ScratchFileThatCannotBeReadAgainLeavesTheLogAsItWas) {
     setzeRechte("UMBO.TMP", QFile::WriteOwner | QFile::WriteOther);
     EXPECT_TRUE(meldetOhneRechte({scratchLesenFehler}));
-    EXPECT_EQ(log(), eintragBytes);
+    EXPECT_EQ(log(), alteEintraege);
     EXPECT_EQ(scratch(), alteEintraege);
 }
 

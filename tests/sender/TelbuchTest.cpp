@@ -609,4 +609,62 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("Kann die Datei TELBUCH.UQT nicht lesen!")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Abbruch" puts the undo copy back by replacing the book: when that fails, the book stays as
+// the saves of this showing left it.
+TEST_F(Telefonbuch, AbbruchDessenSchreibenScheitertLaesstDasBuchWieEsWar) {
+    legeAn(fuenf);
+    QByteArray vorher;
+    zeige(2, [this, &vorher](TForm& fenster) {
+        tippe(TelBuchAbfrage->EditNummer, "0");
+        druecke(fenster, "Rechts");
+        vorher = inhalt();
+        harness.clearBoxes();
+        const WritesFailBeyond grenze(4 * satzgroesse);
+        druecke(fenster, "Abbruch");
+    });
+    EXPECT_EQ(harness.boxTexts(),
+              std::vector<QString>{QStringLiteral("Kann die Datei TELBUCH.UQT nicht lesen!")});
+    EXPECT_NE(vorher, fuenf);
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_EQ(dateien(), (QStringList{"TELBUCH.UQT", "UMBO.TMP", "UMBO2.TMP"}));
+}
+
+// "+" in the middle of a book of eight entries on a disk with room for the scratch file only:
+// nine records, three blocks of 4 KiB. The second showing of entry 4 changes no edit, so no
+// save comes first. The book keeps all eight entries and its undo copy; once there is room
+// again, the next showing's undo copy is of those eight entries.
+TEST_F(Telefonbuch, PlusAufEinerVollenPlatteBehaeltAlleEintraegeUndDieUndoKopie) {
+    const QByteArray acht = fuenf + saetze(fuenf, 1, 3);
+    const auto eintraege = [](const QByteArray& buch) {
+        std::vector<TTelBuchEintrag> liste;
+        for (int nummer = 1; nummer <= buch.size() / satzgroesse; ++nummer)
+            liste.push_back(TTelBuchEintrag::Aus(satz(buch, nummer)));
+        return liste;
+    };
+    const int ergebnis = runOnSmallDisk(programDirectory(), [&] {
+        legeAn(acht);
+        zeige(4, schliesse);
+        zeige(4, [this](TForm& fenster) {
+            if (fillDiskLeaving(programDirectory(), "FUELLER", 3 * 4096))
+                druecke(fenster, "Plus");
+            if (fenster.isVisible())
+                schliesse(fenster);
+        });
+        const std::vector<QString> meldungen = harness.boxTexts();
+        const bool behalten = meldungen == std::vector<QString>{buchSchreibenFehlerBlaettern} &&
+                              eintraege(inhalt()) == eintraege(acht) && inhalt("UMBO2.TMP") == acht;
+        harness.clearBoxes();
+        QFile::remove(pfad("FUELLER"));
+        zeige(4, [](TForm& fenster) { druecke(fenster, "Abbruch"); });
+        const bool zurueck = harness.boxTexts().empty() && eintraege(inhalt()) == eintraege(acht);
+        if (!behalten || !zurueck)
+            for (const QString& meldung : meldungen)
+                std::cerr << meldung.toStdString() << "\n";
+        return behalten ? (zurueck ? 0 : 2) : 1;
+    });
+    if (ergebnis < 0)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(ergebnis, 0);
+}
+
 } // namespace

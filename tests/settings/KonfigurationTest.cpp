@@ -234,6 +234,25 @@ TEST_F(Konfiguration, WritingFailsOnADeviceThatFailsWrites) {
     EXPECT_EQ(fehler, files::ioDiskWrite);
 }
 
+// Writes that fail after n bytes of the new file: a write error, not a failed creation, and the
+// earlier file keeps every byte.
+TEST_F(Konfiguration, AWriteThatFailsLeavesTheEarlierFile) {
+    dateiAnlegen("Netz=D1\r\n");
+    for (const qint64 n : {0, 1, 100}) {
+        SCOPED_TRACE(n);
+        files::IoError fehler = files::ioOk;
+        bool geschrieben = true;
+        {
+            const WritesFailBeyond grenze(n);
+            geschrieben = Konfiguration_schreiben(KonfigurationsdateiIn("C:\\UMAIL"), {}, &fehler);
+        }
+        EXPECT_FALSE(geschrieben);
+        EXPECT_EQ(fehler, files::ioDiskWrite);
+        EXPECT_FALSE(KonfigurationNichtErstellt(fehler));
+        EXPECT_EQ(devices.readFile("c/UMAIL/UMBO.CFG"), "Netz=D1\r\n");
+    }
+}
+
 TEST(Konfigurationsdatei, JoinsTheNameToTheProgramDirectory) {
     EXPECT_EQ(KonfigurationsdateiIn("C:\\UMAIL"), "C:\\UMAIL\\umbo.cfg");
     EXPECT_EQ(KonfigurationsdateiIn("C:\\"), "C:\\umbo.cfg");

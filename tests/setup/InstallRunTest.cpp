@@ -1,7 +1,9 @@
 #include "tests/setup/InstallFixture.h"
 
 #include "setup/Wowindir.h"
+#include "tests/support/TestDevices.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace vcl;
@@ -262,6 +264,27 @@ TEST_F(InstallRun, AWriteToAFullDeviceStopsTheRunWithTheIoError) {
         EXPECT_TRUE(failureNoticeShown());
     }
     EXPECT_EQ(linesOf(installed("UNINSTAL.TXT")).size(), 14);
+}
+
+// A settings file that cannot be written through stops the run as a full device does, and an
+// earlier one keeps every byte. The limit lies above what the install log and the copied files
+// hold by then and below the settings file's size.
+TEST_F(InstallRun, ASettingsFileWriteThatFailsKeepsTheEarlierFile) {
+    devices.makeFolder("c/UMAIL");
+    const QByteArray earlier = "Netz=D1\r\nComPort=4\r\n";
+    devices.writeFile("c/UMAIL/UMBO.CFG", earlier);
+    throughPages({.makeTarget = false});
+    expectCopyWindow();
+    expectStoppingBox();
+    {
+        const WritesFailBeyond limit(260);
+        runInstaller();
+    }
+    ASSERT_EQ(harness.boxes().size(), 1u);
+    EXPECT_EQ(harness.boxes()[0].text, "E/A-Fehler 101.");
+    EXPECT_EQ(installed("UMBO.CFG"), earlier);
+    EXPECT_EQ(QDir(devices.host("c/UMAIL")).entryList(QDir::Hidden | QDir::Files),
+              (QStringList{"BETAINFO.TXT", "UMBO.CFG", "UMBO.EXE", "UMBO.TXT", "UNINSTAL.TXT"}));
 }
 
 TEST_F(InstallRun, WithoutAWindowsDirectoryThePickerAsksAndItsAbbruchEndsTheInstaller) {

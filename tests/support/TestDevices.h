@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // A devices folder of a test's own in a temporary folder, named by UMBO_DOSDEVICES while the
 // object lives. Drives are folders beside it; the process's working directory and the file
 // layer's current directories are put back when the object goes.
@@ -38,3 +41,30 @@ private:
 // (when the tests run as root) and returns the child's result, 0 to 255; -1 when the child
 // could not drop its rights.
 int runWithoutOverride(const std::function<int()>& action);
+
+// While it lives, every write of this process that reaches `bytes` into a file fails, and one
+// that crosses it is cut short there, as on a disk that is full at that point: the file size
+// limit (RLIMIT_FSIZE) with its signal ignored, so that the write reports EFBIG. It needs no
+// rights and works for any file system; what it cannot do is tell one file from another.
+class WritesFailBeyond {
+public:
+    explicit WritesFailBeyond(qint64 bytes);
+    ~WritesFailBeyond();
+    WritesFailBeyond(const WritesFailBeyond&) = delete;
+    WritesFailBeyond& operator=(const WritesFailBeyond&) = delete;
+
+private:
+    struct rlimit savedLimit_ {};
+    struct sigaction savedSignal_ {};
+};
+
+// Runs `action` in a child process in which the existing host folder `folder` is an empty file
+// system of its own (tmpfs, mounted as root in a mount namespace or, without root, in a user
+// namespace of its own) and returns the child's result, 0 to 254 (254 also for a child that
+// was killed or hung); -1 when no such file system can be made on this machine. What the
+// action leaves in the folder goes with the child.
+int runOnSmallDisk(const QString& folder, const std::function<int()>& action);
+
+// Fills the file system of `folder` with a file `name` until only `bytes` (rounded up to its
+// blocks) are free; false when it cannot.
+bool fillDiskLeaving(const QString& folder, const QString& name, qint64 bytes);
