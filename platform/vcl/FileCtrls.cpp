@@ -51,14 +51,18 @@ QStringList sortedNames(QStringList names) {
     return names;
 }
 
-// Names in a host folder that the old file system could have held: no hidden entries, no
-// names it refused.
+// The names a list offers of a host folder, as DOS paths show them: no hidden entries, and
+// of the files only those the old file system could have opened; a folder of any name can
+// be entered.
 QStringList usableNames(const QString& dosFolder, QDir::Filters kind) {
     const files::HostPath host = files::resolveExisting(dosFolder);
     if (!host.ok())
         return {};
-    QStringList names = QDir(host.path).entryList(kind | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString& name) { return !files::validDosName(name); });
+    QStringList names;
+    for (const QString& name : QDir(host.path).entryList(kind | QDir::NoDotAndDotDot))
+        names.append(files::shownName(name));
+    if (kind == QDir::Files)
+        names.removeIf([](const QString& name) { return !files::validDosName(name); });
     return sortedNames(names);
 }
 
