@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/files/Cp1252.h"
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Forms.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,10 @@
 namespace vcl {
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {
+    if (auto* label = qobject_cast<TLabel*>(control)) {
+        label->SetDesignBounds(left, top, width, height);
+        return;
+    }
     control->move(left, top);
     if (width < 0 || height < 0) {
         control->adjustSize();
@@ -24,11 +29,8 @@ void SetBounds(QWidget* control, int left, int top, int width, int height) {
 }
 
 void SetControlFont(QWidget* control, const TFontSpec& wanted) {
-    QFont font(wanted.family.isEmpty() ? control->font().family() : wanted.family);
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    font.setItalic(wanted.italic);
-    control->setFont(font);
+    control->setFont(ScreenFont(wanted.family.isEmpty() ? control->font().family() : wanted.family,
+                                wanted.pixelSize, wanted.bold, wanted.italic));
     if (wanted.color.isValid()) {
         QPalette palette = control->palette();
         palette.setColor(QPalette::WindowText, wanted.color);
@@ -63,6 +65,7 @@ void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     if (focusControl_)
         focusControl_->setAccessibleName(QString(caption).remove('&'));
+    fitToText();
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -70,6 +73,55 @@ void TLabel::SetAlignment(TAlignment alignment) {
                                      : alignment == TAlignment::taRightJustify ? Qt::AlignRight
                                                                                : Qt::AlignLeft;
     setAlignment(horizontal | Qt::AlignTop);
+    fitToText();
+}
+
+void TLabel::SetWordWrap(bool wrap) {
+    setWordWrap(wrap);
+    fitToText();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    fitToText();
+}
+
+void TLabel::SetDesignBounds(int left, int top, int width, int height) {
+    placed_ = true;
+    design_ = QRect(left, top, width, height);
+    fitToText();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+// A word that is wider than the label widens it.
+QSize TLabel::wrappedSize(int width) const {
+    return fontMetrics()
+        .boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text())
+        .size();
+}
+
+void TLabel::fitToText() {
+    if (!placed_)
+        return;
+    const QSize text = sizeHint();
+    QSize size(design_.width() < 0 ? text.width() : design_.width(),
+               design_.height() < 0 ? text.height() : design_.height());
+    if (autoSize_) {
+        const bool wraps = wordWrap() && size.width() > 0;
+        size = size.expandedTo(wraps ? wrappedSize(size.width()) : text);
+    }
+    const int extra = size.width() - std::max(design_.width(), 0);
+    int left = design_.left();
+    if (alignment() & Qt::AlignHCenter)
+        left -= extra / 2;
+    else if (alignment() & Qt::AlignRight)
+        left -= extra;
+    setGeometry(left, design_.top(), size.width(), size.height());
 }
 
 void TLabel::SetTransparent(bool transparent) {

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Menus.h"
 
 #include <QCloseEvent>
@@ -66,9 +67,7 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 }
 
 void TForm::SetFormFont(const QString& family, int pixelSize) {
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    setFont(f);
+    setFont(ScreenFont(family, pixelSize));
 }
 
 void TForm::SetProgramIcon() {
