@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/files/Cp1252.h"
+#include "platform/vcl/Accessible.h"
 #include "platform/vcl/Fonts.h"
 #include "platform/vcl/Forms.h"
 
@@ -63,8 +64,7 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption) : Q
 void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(caption);
-    if (focusControl_)
-        focusControl_->setAccessibleName(QString(caption).remove('&'));
+    nameFocusControl();
     fitToText();
 }
 
@@ -132,7 +132,14 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::SetFocusControl(QWidget* control) {
     focusControl_ = control;
     setBuddy(control);
-    control->setAccessibleName(QString(caption_).remove('&'));
+    nameFocusControl();
+}
+
+// A label that a label names keeps its own text as its name: a reader says the value, and the
+// buddy relation tells it the title.
+void TLabel::nameFocusControl() {
+    if (focusControl_ && !qobject_cast<QLabel*>(focusControl_))
+        focusControl_->setAccessibleName(QString(caption_).remove('&'));
 }
 
 // Typing may not lengthen the text past the maximum, nor bring in characters that the
@@ -218,7 +225,14 @@ void TButton::Click() {
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent) {
     setObjectName(name);
+}
+
+// Qt keeps the buttons of one parent exclusive, so that screen readers announce radio
+// buttons; only it would never let the checked one go.
+void TRadioButton::uncheck() {
     setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
 }
 
 void TRadioButton::nextCheckState() {
@@ -233,12 +247,12 @@ void TRadioButton::SetChecked(bool checked) {
     if (checked == isChecked())
         return;
     if (!checked) {
-        setChecked(false);
+        uncheck();
         return;
     }
     for (TRadioButton* sibling : group()) {
         if (sibling != this)
-            sibling->setChecked(false);
+            sibling->uncheck();
     }
     setChecked(true);
     runHandler(OnClick, this);
@@ -287,6 +301,7 @@ TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& captio
 
 TPanel::TPanel(QWidget* parent, const QString& name) : QFrame(parent) {
     setObjectName(name);
+    installAccessibleControls();
 }
 
 void TPanel::SetBevelOuter(TBevelCut cut) {

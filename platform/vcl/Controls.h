@@ -59,6 +59,7 @@ protected:
 private:
     void fitToText();
     QSize wrappedSize(int width) const;
+    void nameFocusControl();
 
     QString caption_;
     QWidget* focusControl_ = nullptr;
@@ -135,6 +136,7 @@ protected:
 
 private:
     QList<TRadioButton*> group() const;
+    void uncheck();
 };
 
 // A check box; setting it from code runs its click handler when the state changes.
