@@ -46,12 +46,31 @@ void SetHint(QWidget* control, const QString& hint) {
     control->setAccessibleDescription(hint);
 }
 
-void AlignClient(QWidget* control) {
-    if (QWidget* parent = control->parentWidget()) {
-        control->setGeometry(parent->rect());
-        if (parent->minimumSize() == parent->maximumSize())
-            control->setFixedSize(parent->minimumSize());
+namespace {
+
+// Keeps a control filling its parent when the parent is resized (a sizeable window's client).
+class ParentFiller : public QObject {
+public:
+    explicit ParentFiller(QWidget* control) : QObject(control), control_(control) {
+        control->parentWidget()->installEventFilter(this);
+        fill();
     }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fill();
+        return false;
+    }
+
+private:
+    void fill() { control_->setGeometry(control_->parentWidget()->rect()); }
+    QWidget* control_;
+};
+
+} // namespace
+
+void AlignClient(QWidget* control) {
+    if (control->parentWidget())
+        new ParentFiller(control);
     control->lower();
 }
 
