@@ -84,8 +84,8 @@ void TForm::SetBorderStyle(TBorderStyle style) {
     setWindowFlags(flags);
     sizeable_ = style == TBorderStyle::bsSizeable;
     layout_->setSizeConstraint(sizeable_ ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
-    const QSize designed = static_cast<ClientArea*>(client_)->designed;
-    SetClientSize(designed.width(), designed.height());
+    if (const QSize designed = static_cast<ClientArea*>(client_)->designed; designed.isValid())
+        SetClientSize(designed.width(), designed.height());
 }
 
 void TForm::SetFormFont(const QString& family, int pixelSize) {
