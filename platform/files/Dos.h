@@ -56,7 +56,7 @@ struct HostPath {
 // How a DOS path shows a host name: the name itself when the Windows character set can write
 // it (blanks, "+", "[" and the like included), else an alias with "_" for each character it
 // cannot write and "~" and four hexadecimal digits of a checksum of the name before the
-// extension ("Ω" shows as "_~1A2B"). Resolving the alias finds the entry again.
+// extension ("Ω" shows as "_~6736"). Resolving the alias finds the entry again.
 QString shownName(const QString& hostName);
 
 // Resolves an absolute ("C:\X\Y"), drive-relative ("C:X"), rooted ("\X") or relative ("X\Y")
