@@ -1,7 +1,5 @@
 #include "sender/Browdir.h"
 
-#include <algorithm>
-
 using namespace vcl;
 
 TBrowserDir* BrowserDir = nullptr;
@@ -26,8 +24,7 @@ void TBrowserDir::CreateControls() {
     AlignClient(Panel2);
     Label1 = new TLabel(Panel2, "Label1", "Z.B. C:\\Netscape\\Netscape.exe");
     SetControlFont(Label1, {"MS Sans Serif", 19, false, false, QColor(0, 128, 0)});
-    // The example grows with its text, as the old self-sizing label did, so no font cuts it.
-    SetBounds(Label1, 16, 16, std::max(264, Label1->sizeHint().width()), 24);
+    SetBounds(Label1, 16, 16, 264, 24);
     Label2 = new TLabel(Panel2, "Label2", "Label2");
     SetBounds(Label2, 152, 48, 313, 16);
     Label2->setVisible(false);

@@ -8,7 +8,7 @@ using namespace vcl;
 namespace {
 
 constexpr int abstand = 8;
-constexpr int innen = 16;
+constexpr int innen = 12;
 constexpr int zeilenhoehe = 24;
 constexpr int listenhoehe = 249;
 constexpr int buttonbreite = 89;

@@ -30,7 +30,7 @@ TDateienoeffnen::TDateienoeffnen() {
 void TDateienoeffnen::CreateControls() {
     SMSoeffnenedit = DialogAnlegen(
         QStringLiteral("SMS-Nachrichten öffnen"), {498, 385}, "SMSoeffnenedit",
-        QStringLiteral("Geben Sie hier den Namen der zu öffnenden SMS-Nachricht ein"), 166);
+        QStringLiteral("Geben Sie hier den Namen der zu öffnenden SMS-Nachricht ein"), 172);
     OK->OnClick = [this](TObject* sender) { OKClick(sender); };
     Abbruch->OnClick = [this](TObject* sender) { AbbruchClick(sender); };
 }

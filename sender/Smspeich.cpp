@@ -16,7 +16,7 @@ void TDateienspeichern::CreateControls() {
         "SMS-Nachrichten speichern", {456, 383}, "SMSSpeichernEdit",
         QStringLiteral("Geben Sie hier den Namen für die Datei an, in der Ihre SMS-Nachricht "
                        "abgelegt werden soll"),
-        145);
+        153);
     OK->SetModalResult(mrOk);
     OK->OnClick = [this](TObject* sender) { OKClick(sender); };
     Abbruch->SetModalResult(mrCancel);

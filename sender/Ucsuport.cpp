@@ -93,10 +93,10 @@ void TSupport::CreateMailboxPanel() {
     Label4->SetWordWrap(true);
     SetBounds(Label4, 112, 16, 115, 19);
     Label5 = new TLabel(Panel3, "Label5", "2.400-28.800 BPS V.34  /  64.000 BPS ISDN X.75");
-    SetControlFont(Label5, {"System", 13, false, false, Qt::black});
+    SetControlFont(Label5, {"Times New Roman", 13, false, false, Qt::black});
     SetBounds(Label5, 56, 40, 248, 15);
     Label6 = new TLabel(Panel3, "Label6", "Login: Umbo");
-    SetControlFont(Label6, {"System", 13, false, false, Qt::black});
+    SetControlFont(Label6, {"Times New Roman", 13, false, false, Qt::black});
     SetBounds(Label6, 136, 56, 68, 15);
 }
 

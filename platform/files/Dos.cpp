@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -29,6 +30,31 @@ QString asciiUpper(QString text) {
     for (QChar& c : text)
         c = asciiUpper(c);
     return text;
+}
+
+QString withoutTrailingDotsAndBlanks(QString name) {
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+bool writable(QChar c) {
+    return c.unicode() >= 0x20 && c != u'\\' && cp1252::codeOf(c) >= 0;
+}
+
+// A host name as a DOS path shows it: itself when the Windows character set can write it,
+// else with each character it cannot write as "_" and a checksum of the whole name before
+// the extension, so that the shown name finds the entry again.
+QString alias(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    const QString mark = QStringLiteral("~%1").arg(qChecksum(bytes), 4, 16, QChar(u'0')).toUpper();
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (!writable(c))
+            c = u'_';
+    }
+    const qsizetype dot = shown.lastIndexOf(u'.');
+    return dot > 0 ? shown.left(dot) + mark + shown.mid(dot) : shown + mark;
 }
 
 // One reading of the devices folder; entry names match ignoring case, an exact match first.
@@ -96,7 +122,10 @@ QString joinHost(QString root, const QStringList& names) {
 }
 
 QString dosText(const Location& place) {
-    return QString(place.drive) + QStringLiteral(":\\") + place.names.join(u'\\');
+    QStringList shown;
+    for (const QString& name : place.names)
+        shown.append(shownName(name));
+    return QString(place.drive) + QStringLiteral(":\\") + shown.join(u'\\');
 }
 
 bool holds(const QString& root, const QString& path) {
@@ -165,9 +194,9 @@ bool isDeviceName(const QString& name) {
 }
 
 // The name as the old file system stored a new one: letters in upper case, where the
-// Windows character set has the capital.
+// Windows character set has the capital, and no trailing dots or blanks.
 QString storedName(const QString& name) {
-    QString stored = name;
+    QString stored = withoutTrailingDotsAndBlanks(name);
     for (QChar& c : stored) {
         const QChar upper = c.toUpper();
         if (cp1252::codeOf(upper) >= 0)
@@ -181,7 +210,8 @@ IoError refusal(const QString& name) {
 }
 
 // The entry of a host folder that a DOS name means: the exact name, else the first that
-// equals it ignoring case.
+// equals it ignoring case, else the one shown by that name; a name with trailing dots or
+// blanks also means the entry without them, as the old file system dropped them.
 std::optional<QString> findEntry(const QString& folder, const QString& name) {
     const QFileInfo exact(joinHost(folder, {name}));
     if (exact.exists() || exact.isSymLink())
@@ -189,10 +219,23 @@ std::optional<QString> findEntry(const QString& folder, const QString& name) {
     const QStringList entries = QDir(folder).entryList(
         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 ||
+            shownName(entry).compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     }
+    const QString trimmed = withoutTrailingDotsAndBlanks(name);
+    if (trimmed != name && !trimmed.isEmpty())
+        return findEntry(folder, trimmed);
     return std::nullopt;
+}
+
+bool isFolder(const QString& folder, const std::optional<QString>& entry) {
+    return entry && QFileInfo(joinHost(folder, {*entry})).isDir();
+}
+
+// Wildcards and device names mean something else to DOS in any place of a path.
+bool neverAName(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?') || isDeviceName(name);
 }
 
 enum class Want { Existing, Folder, ForCreate };
@@ -237,11 +280,13 @@ IoError step(Resolved& at, const QString& part, bool last, Want want) {
         at.place.names.removeLast();
         return ioOk;
     }
-    if (!validDosName(part))
+    const auto entry = neverAName(part) ? std::nullopt : findEntry(at.hostPath(), part);
+    // A folder that exists was handed out by the platform (the current one, one picked from
+    // a list), whatever its name; the old rules decide only about files and new names.
+    if (!validDosName(part) && !isFolder(at.hostPath(), entry))
         return last ? refusal(part) : ioPathNotFound;
-    const auto entry = findEntry(at.hostPath(), part);
     if (!last || want == Want::Folder) {
-        if (!entry || !QFileInfo(joinHost(at.hostPath(), {*entry})).isDir())
+        if (!isFolder(at.hostPath(), entry))
             return ioPathNotFound;
         at.place.names.append(*entry);
         return ioOk;
@@ -285,6 +330,10 @@ HostPath hostPathOf(const Resolved& resolved) {
 }
 
 } // namespace
+
+QString shownName(const QString& hostName) {
+    return std::all_of(hostName.begin(), hostName.end(), writable) ? hostName : alias(hostName);
+}
 
 QString devicesFolder() {
     const QString configured = qEnvironmentVariable("UMBO_DOSDEVICES");
@@ -332,7 +381,7 @@ QString windowsDirectory() {
 }
 
 bool validDosName(const QString& name) {
-    if (name.isEmpty() || name.count(u'.') == name.size())
+    if (withoutTrailingDotsAndBlanks(name).isEmpty())
         return false;
     for (QChar c : name) {
         if (c.unicode() < 0x20 || refusedCharacters.contains(c) || cp1252::codeOf(c) < 0)

@@ -40,7 +40,8 @@ QString fossilDevice(int comNumber);
 // path; empty when that folder does not exist.
 QString windowsDirectory();
 
-// A name the old file system accepts (8.3 not enforced): not empty, not only dots, only
+// A name the old file system accepts (8.3 not enforced): not empty without its trailing dots
+// and blanks, only
 // characters of the Windows character set, no control characters, none of * ? " / \ [ ] : | < >
 // + = ; , and no device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), with or
 // without an extension.
@@ -52,13 +53,22 @@ struct HostPath {
     bool ok() const { return error == ioOk; }
 };
 
+// How a DOS path shows a host name: the name itself when the Windows character set can write
+// it (blanks, "+", "[" and the like included), else an alias with "_" for each character it
+// cannot write and "~" and four hexadecimal digits of a checksum of the name before the
+// extension ("Ω" shows as "_~6736"). Resolving the alias finds the entry again.
+QString shownName(const QString& hostName);
+
 // Resolves an absolute ("C:\X\Y"), drive-relative ("C:X"), rooted ("\X") or relative ("X\Y")
 // DOS path against the current drive and directory. Each component matches ignoring case,
-// an exact match first; "." and ".." move as in DOS, and doubled backslashes count as one.
-// resolveExisting needs the whole path to exist (ioFileNotFound for a missing last name,
-// ioPathNotFound for a missing folder or drive); resolveForCreate needs the folder, and
-// names a missing last component in upper case. A refused name fails with ioPathNotFound
-// (malformed) or, for a device name, ioAccessDenied.
+// an exact match first, then by its shown name; a name with trailing dots or blanks also
+// matches the entry without them. "." and ".." move as in DOS, and doubled backslashes count
+// as one. resolveExisting needs the whole path to exist (ioFileNotFound for a missing last
+// name, ioPathNotFound for a missing folder or drive); resolveForCreate needs the folder, and
+// names a missing last component in upper case without trailing dots and blanks. A folder
+// that exists resolves whatever its name (the platform may have handed it out); a file name
+// or a new name that the old file system refused fails with ioPathNotFound (malformed) or,
+// for a device name, ioAccessDenied. Wildcards and device names are refused everywhere.
 HostPath resolveExisting(const QString& dosPath);
 HostPath resolveForCreate(const QString& dosPath);
 

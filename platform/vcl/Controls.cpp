@@ -1,6 +1,8 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/files/Cp1252.h"
+#include "platform/vcl/Accessible.h"
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Forms.h"
 
 #include <QKeyEvent>
@@ -14,6 +16,10 @@
 namespace vcl {
 
 void SetBounds(QWidget* control, int left, int top, int width, int height) {
+    if (auto* label = qobject_cast<TLabel*>(control)) {
+        label->SetDesignBounds(left, top, width, height);
+        return;
+    }
     control->move(left, top);
     if (width < 0 || height < 0) {
         control->adjustSize();
@@ -24,11 +30,8 @@ void SetBounds(QWidget* control, int left, int top, int width, int height) {
 }
 
 void SetControlFont(QWidget* control, const TFontSpec& wanted) {
-    QFont font(wanted.family.isEmpty() ? control->font().family() : wanted.family);
-    font.setPixelSize(wanted.pixelSize);
-    font.setBold(wanted.bold);
-    font.setItalic(wanted.italic);
-    control->setFont(font);
+    control->setFont(ScreenFont(wanted.family.isEmpty() ? control->font().family() : wanted.family,
+                                wanted.pixelSize, wanted.bold, wanted.italic));
     if (wanted.color.isValid()) {
         QPalette palette = control->palette();
         palette.setColor(QPalette::WindowText, wanted.color);
@@ -45,30 +48,29 @@ void SetHint(QWidget* control, const QString& hint) {
 
 namespace {
 
-// Keeps a control over its parent's whole area whenever the parent is resized.
-class ClientAlignment : public QObject {
+// Keeps a control filling its parent when the parent is resized (a sizeable window's client).
+class ParentFiller : public QObject {
 public:
-    explicit ClientAlignment(QWidget* control) : QObject(control), control_(control) {
+    explicit ParentFiller(QWidget* control) : QObject(control), control_(control) {
         control->parentWidget()->installEventFilter(this);
+        fill();
     }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && watched == control_->parentWidget())
-            control_->setGeometry(control_->parentWidget()->rect());
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fill();
         return false;
     }
 
 private:
+    void fill() { control_->setGeometry(control_->parentWidget()->rect()); }
     QWidget* control_;
 };
 
 } // namespace
 
 void AlignClient(QWidget* control) {
-    if (QWidget* parent = control->parentWidget()) {
-        control->setGeometry(parent->rect());
-        new ClientAlignment(control);
-    }
+    if (control->parentWidget())
+        new ParentFiller(control);
     control->lower();
 }
 
@@ -81,8 +83,8 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption) : Q
 void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(caption);
-    if (focusControl_)
-        focusControl_->setAccessibleName(QString(caption).remove('&'));
+    nameFocusControl();
+    fitToText();
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -90,6 +92,55 @@ void TLabel::SetAlignment(TAlignment alignment) {
                                      : alignment == TAlignment::taRightJustify ? Qt::AlignRight
                                                                                : Qt::AlignLeft;
     setAlignment(horizontal | Qt::AlignTop);
+    fitToText();
+}
+
+void TLabel::SetWordWrap(bool wrap) {
+    setWordWrap(wrap);
+    fitToText();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    fitToText();
+}
+
+void TLabel::SetDesignBounds(int left, int top, int width, int height) {
+    placed_ = true;
+    design_ = QRect(left, top, width, height);
+    fitToText();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+// A word that is wider than the label widens it.
+QSize TLabel::wrappedSize(int width) const {
+    return fontMetrics()
+        .boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text())
+        .size();
+}
+
+void TLabel::fitToText() {
+    if (!placed_)
+        return;
+    const QSize text = sizeHint();
+    QSize size(design_.width() < 0 ? text.width() : design_.width(),
+               design_.height() < 0 ? text.height() : design_.height());
+    if (autoSize_) {
+        const bool wraps = wordWrap() && size.width() > 0;
+        size = size.expandedTo(wraps ? wrappedSize(size.width()) : text);
+    }
+    const int extra = size.width() - std::max(design_.width(), 0);
+    int left = design_.left();
+    if (alignment() & Qt::AlignHCenter)
+        left -= extra / 2;
+    else if (alignment() & Qt::AlignRight)
+        left -= extra;
+    setGeometry(left, design_.top(), size.width(), size.height());
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -100,7 +151,14 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::SetFocusControl(QWidget* control) {
     focusControl_ = control;
     setBuddy(control);
-    control->setAccessibleName(QString(caption_).remove('&'));
+    nameFocusControl();
+}
+
+// A label that a label names keeps its own text as its name: a reader says the value, and the
+// buddy relation tells it the title.
+void TLabel::nameFocusControl() {
+    if (focusControl_ && !qobject_cast<QLabel*>(focusControl_))
+        focusControl_->setAccessibleName(QString(caption_).remove('&'));
 }
 
 // Typing may not lengthen the text past the maximum, nor bring in characters that the
@@ -186,7 +244,14 @@ void TButton::Click() {
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent) {
     setObjectName(name);
+}
+
+// Qt keeps the buttons of one parent exclusive, so that screen readers announce radio
+// buttons; only it would never let the checked one go.
+void TRadioButton::uncheck() {
     setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
 }
 
 void TRadioButton::nextCheckState() {
@@ -201,12 +266,12 @@ void TRadioButton::SetChecked(bool checked) {
     if (checked == isChecked())
         return;
     if (!checked) {
-        setChecked(false);
+        uncheck();
         return;
     }
     for (TRadioButton* sibling : group()) {
         if (sibling != this)
-            sibling->setChecked(false);
+            sibling->uncheck();
     }
     setChecked(true);
     runHandler(OnClick, this);
@@ -255,6 +320,7 @@ TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& captio
 
 TPanel::TPanel(QWidget* parent, const QString& name) : QFrame(parent) {
     setObjectName(name);
+    installAccessibleControls();
 }
 
 void TPanel::SetBevelOuter(TBevelCut cut) {

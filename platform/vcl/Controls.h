@@ -33,6 +33,11 @@ void AlignClient(QWidget* control);
 
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 
+// A label sizes itself to its text (AutoSize, on by default as in the old library): the
+// design's size came about that way in the old fonts, so where the text needs more room in the
+// font drawn here, the label grows (a centred one to both sides, a right-aligned one to the
+// left, a word-wrapping one downwards); it never shrinks below the design's size. A label
+// placed without a size is its text's size.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -40,14 +45,28 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     void SetAlignment(TAlignment alignment);
-    void SetWordWrap(bool wrap) { setWordWrap(wrap); }
+    void SetWordWrap(bool wrap);
     void SetTransparent(bool transparent);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    // The design's place and size (negative: the text's); SetBounds gives them.
+    void SetDesignBounds(int left, int top, int width, int height);
     // The label names this control: it carries the label's caption for screen readers.
     void SetFocusControl(QWidget* control);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitToText();
+    QSize wrappedSize(int width) const;
+    void nameFocusControl();
+
     QString caption_;
     QWidget* focusControl_ = nullptr;
+    bool autoSize_ = true;
+    bool placed_ = false;
+    QRect design_;
 };
 
 // An edit whose change handler runs on every change of its text, also one made by code;
@@ -118,6 +137,7 @@ protected:
 
 private:
     QList<TRadioButton*> group() const;
+    void uncheck();
 };
 
 // A check box; setting it from code runs its click handler when the state changes.

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -51,14 +53,18 @@ QStringList sortedNames(QStringList names) {
     return names;
 }
 
-// Names in a host folder that the old file system could have held: no hidden entries, no
-// names it refused.
+// The names a list offers of a host folder, as DOS paths show them: no hidden entries, and
+// of the files only those the old file system could have opened; a folder of any name can
+// be entered.
 QStringList usableNames(const QString& dosFolder, QDir::Filters kind) {
     const files::HostPath host = files::resolveExisting(dosFolder);
     if (!host.ok())
         return {};
-    QStringList names = QDir(host.path).entryList(kind | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString& name) { return !files::validDosName(name); });
+    QStringList names;
+    for (const QString& name : QDir(host.path).entryList(kind | QDir::NoDotAndDotDot))
+        names.append(files::shownName(name));
+    if (kind == QDir::Files)
+        names.removeIf([](const QString& name) { return !files::validDosName(name); });
     return sortedNames(names);
 }
 
@@ -149,10 +155,30 @@ TDriveComboBox::TDriveComboBox(QWidget* parent, const QString& name)
 void TDriveComboBox::fillDrives() {
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     clear();
-    for (const QString& letter : files::drives())
-        addItem(icon, letter + ": [" + QDir::toNativeSeparators(files::driveRoot(letter[0])) + "]",
-                letter[0]);
+    for (const QString& letter : files::drives()) {
+        const QString hostFolder = files::driveRoot(letter[0]);
+        addItem(icon, entryText(letter[0], hostFolder), letter[0]);
+        setItemData(count() - 1, hostFolder, Qt::ToolTipRole);
+    }
     selectShownDrive();
+}
+
+// "C: [UMAIL]": the name of the drive's host folder stands where the old list showed the
+// volume label, shortened in the middle to what the box shows; the whole folder is the
+// entry's tool tip.
+QString TDriveComboBox::entryText(QChar letter, const QString& hostFolder) const {
+    const QString name = hostFolder == "/" ? hostFolder : QFileInfo(hostFolder).fileName();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int room =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width() -
+        iconSize().width() - 4;
+    const QString frame = QString(letter) + ": []";
+    const int nameRoom = room - fontMetrics().horizontalAdvance(frame);
+    return QString(letter) + ": [" + fontMetrics().elidedText(name, Qt::ElideMiddle, nameRoom) +
+           "]";
 }
 
 void TDriveComboBox::selectShownDrive() {
@@ -250,8 +276,11 @@ void TDirectoryListBox::SetDrive(QChar drive) {
 
 void TDirectoryListBox::SetDirLabel(TLabel* label) {
     dirLabel_ = label;
-    if (label)
+    if (label) {
+        // The label keeps its width and shows the path shortened to it.
+        label->SetAutoSize(false);
         new LabelFitter(label);
+    }
     updateDirLabel();
 }
 

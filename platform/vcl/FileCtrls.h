@@ -39,6 +39,7 @@ protected:
 
 private:
     void fillDrives();
+    QString entryText(QChar letter, const QString& hostFolder) const;
     void selectShownDrive();
 
     QChar drive_;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Menus.h"
 
 #include <QCloseEvent>
@@ -32,13 +33,22 @@ bool terminated() {
     return Application && Application->Terminated();
 }
 
+// The area that controls are placed in. Its size is the design's; a window with a sizeable
+// border lets the user make it larger or smaller, the controls staying where they are.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return designed; }
+    QSize designed;
+};
+
 } // namespace
 
 void setModalObserver(ModalObserver observer) {
     modalObserver() = std::move(observer);
 }
 
-TForm::TForm() : QWidget(nullptr), layout_(new QVBoxLayout(this)), client_(new QWidget(this)) {
+TForm::TForm() : QWidget(nullptr), layout_(new QVBoxLayout(this)), client_(new ClientArea(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
@@ -50,7 +60,16 @@ TForm::TForm() : QWidget(nullptr), layout_(new QVBoxLayout(this)), client_(new Q
 TForm::~TForm() = default;
 
 void TForm::SetClientSize(int width, int height) {
-    client_->setFixedSize(width, height);
+    static_cast<ClientArea*>(client_)->designed = QSize(width, height);
+    if (!sizeable_) {
+        client_->setFixedSize(width, height);
+        return;
+    }
+    client_->setMinimumSize(0, 0);
+    client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    client_->resize(width, height);
+    client_->updateGeometry();
+    adjustSize();
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -63,12 +82,14 @@ void TForm::SetBorderStyle(TBorderStyle style) {
     if (style == TBorderStyle::bsDialog)
         flags |= Qt::Dialog;
     setWindowFlags(flags);
+    sizeable_ = style == TBorderStyle::bsSizeable;
+    layout_->setSizeConstraint(sizeable_ ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    if (const QSize designed = static_cast<ClientArea*>(client_)->designed; designed.isValid())
+        SetClientSize(designed.width(), designed.height());
 }
 
 void TForm::SetFormFont(const QString& family, int pixelSize) {
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    setFont(f);
+    setFont(ScreenFont(family, pixelSize));
 }
 
 void TForm::SetProgramIcon() {

@@ -93,6 +93,7 @@ private:
     QVBoxLayout* layout_;
     QWidget* client_;
     TPosition position_ = TPosition::poDesigned;
+    bool sizeable_ = false;
     TModalResult modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     bool closing_ = false;

@@ -1,4 +1,5 @@
 #include "platform/files/Dos.h"
+#include "platform/files/Cp1252.h"
 #include "tests/support/TestDevices.h"
 
 #include <QDir>
@@ -252,6 +253,65 @@ TEST_F(Dos, ChangingDirectoriesWorksLikeDos) {
     EXPECT_EQ(changeDrive('d'), ioOk);
     EXPECT_EQ(currentDirectory(), "D:\\");
     EXPECT_EQ(QDir::currentPath(), processDirectory);
+}
+
+TEST_F(Dos, TrailingDotsAndBlanksAreDroppedFromNewNamesAndFindTheNamesWithout) {
+    struct Case {
+        QString dosPath;
+        QString created;
+    } cases[] = {
+        {"D:\\umail\\dot.", "Umail/DOT"},   {"D:\\umail\\blank ", "Umail/BLANK"},
+        {"D:\\umail\\mix. .", "Umail/MIX"}, {"D:\\umail\\brief.sms. ", "Umail/BRIEF.SMS"},
+        {"D:\\umail. \\neu", "Umail/NEU"},
+    };
+    for (const Case& c : cases) {
+        const HostPath target = resolveForCreate(c.dosPath);
+        EXPECT_EQ(target.error, ioOk) << c.dosPath.toStdString();
+        EXPECT_EQ(target.path, driveD + '/' + c.created) << c.dosPath.toStdString();
+        devices.writeFile("d/" + c.created, "x");
+        const QString plain =
+            c.dosPath.left(c.dosPath.lastIndexOf('\\') + 1) + c.created.section('/', -1).toLower();
+        for (const QString& name : {c.dosPath, plain})
+            EXPECT_EQ(resolveExisting(name).path, target.path) << name.toStdString();
+    }
+    for (const char* refused : {"D:\\umail\\ ", "D:\\umail\\. ."})
+        EXPECT_EQ(resolveForCreate(refused).error, ioPathNotFound) << refused;
+}
+
+// Folders the old file system could not have held, as the platform hands them out: the
+// current directory at start-up.
+TEST_F(Dos, AProgramFolderOfAnyNameReachesTheSameFilesAsTheBareNames) {
+    const QString names[] = {"c++ code", "[x]",   "a,b",  "a;b=c",       QString::fromUtf8("Ω"),
+                             " blank",   "tail ", "dot.", "back\\slash", "Nachrichten Ωmega.1"};
+    const QString workingDirectory = QDir::currentPath();
+    for (const QString& name : names) {
+        const QString folder = devices.makeFolder("d/" + name + "/UMAIL");
+        devices.writeFile("d/" + name + "/UMAIL/UMBO.CFG", "x");
+        QDir::setCurrent(folder);
+        resetCurrentDirectories();
+        const QString programDirectory = currentDirectory();
+        SCOPED_TRACE(name.toStdString() + " shown as " + programDirectory.toStdString());
+        EXPECT_TRUE(cp1252::representable(programDirectory));
+        EXPECT_EQ(toDosPath(folder), programDirectory);
+        const HostPath bare = resolveExisting("umbo.cfg");
+        ASSERT_TRUE(bare.ok());
+        EXPECT_EQ(resolveExisting(programDirectory + "\\umbo.cfg").path, bare.path);
+        EXPECT_EQ(resolveForCreate(programDirectory + "\\umbo.tmp").path, folder + "/UMBO.TMP");
+        EXPECT_EQ(resolveExisting(programDirectory).path, folder);
+        ASSERT_EQ(changeDirectory("D:\\"), ioOk);
+        EXPECT_EQ(changeDirectory(programDirectory), ioOk);
+        EXPECT_EQ(currentDirectory(), programDirectory);
+    }
+    QDir::setCurrent(workingDirectory);
+}
+
+TEST_F(Dos, FilesAndNewFoldersKeepTheOldNameRules) {
+    devices.makeFolder("d/a+b");
+    devices.writeFile("d/Umail/a+b.txt", "a host file the old system could not have held");
+    EXPECT_EQ(resolveExisting("D:\\A+B").error, ioOk);
+    EXPECT_EQ(resolveExisting("D:\\UMAIL\\a+b.txt").error, ioPathNotFound);
+    EXPECT_EQ(resolveForCreate("D:\\UMAIL\\c+d.txt").error, ioPathNotFound);
+    EXPECT_EQ(makeDirectory("D:\\c+d"), ioPathNotFound);
 }
 
 TEST_F(Dos, MakeDirectoryCreatesOneLevel) {

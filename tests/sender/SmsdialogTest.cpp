@@ -199,6 +199,24 @@ TEST_F(Nachrichtendateien, DateiOhneEndungFehltInDerListeUndOeffnetGetippt) {
     EXPECT_EQ(imHauptfenster(), (Nachricht{"0172-", "1234567", "Hallo Welt"}));
 }
 
+TEST_F(Nachrichtendateien, PunktUndLeerzeichenAmEndeFallenWeg) {
+    const struct {
+        QString gespeichert, datei, geoeffnet;
+    } faelle[] = {
+        {"dot.", "DOT", "dot"}, {"blank ", "BLANK", "blank"}, {"b.sms. ", "B.SMS", "b.sms"}};
+    for (const auto& fall : faelle) {
+        schreibeNachricht(Netz::D2, "1234567", "Hallo Welt");
+        speichere(fall.gespeichert);
+        EXPECT_EQ(
+            QDir(host("UMAIL")).entryList(QDir::Files).filter(fall.datei, Qt::CaseInsensitive),
+            QStringList{fall.datei});
+        schreibeNachricht(Netz::D1, "", "");
+        EXPECT_FALSE(oeffne(fall.geoeffnet)) << fall.geoeffnet.toStdString();
+        EXPECT_EQ(imHauptfenster(), (Nachricht{"0172-", "1234567", "Hallo Welt"}));
+    }
+    EXPECT_TRUE(harness.boxes().empty());
+}
+
 TEST_F(Nachrichtendateien, NameMitVerzeichnisOeffnetOhneMeldung) {
     speichere("C:\\SMS\\TEST.SMS");
     harness.clearBoxes();

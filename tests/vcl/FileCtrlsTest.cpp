@@ -142,6 +142,23 @@ TEST_F(FileCtrlsTest, OpeningASubfolderMovesTheFileListThenTheLabelAndMakesItCur
     EXPECT_EQ(fileList->Directory(), "C:\\UMAIL\\ARCHIV");
 }
 
+TEST_F(FileCtrlsTest, FoldersOfAnyNameAreOfferedAndOpenAsTheyAreShown) {
+    devices.makeFolder("c/c++ code");
+    devices.makeFolder(QString::fromUtf8("c/Ω"));
+    devices.writeFile(QString::fromUtf8("c/Ω/BRIEF.SMS"), "x");
+    folders->SetDirectory("C:\\");
+    const QString omega = files::shownName(QString::fromUtf8("Ω"));
+    EXPECT_EQ(texts(folders), (QStringList{"C:\\", omega, "c++ code", "NETSCAPE", "UMAIL"}));
+    for (const QString& name : {QString("c++ code"), omega}) {
+        WindowHarness::doubleClickItem(folders, name);
+        EXPECT_EQ(files::currentDirectory(), "C:\\" + name);
+        EXPECT_EQ(folderLabel->Caption(), "C:\\" + name);
+        folders->SetDirectory("C:\\");
+    }
+    WindowHarness::doubleClickItem(folders, omega);
+    EXPECT_EQ(texts(fileList), QStringList{"BRIEF.SMS"});
+}
+
 TEST_F(FileCtrlsTest, OpeningAnEntryOfThePathGoesUpByEnterAsWell) {
     folders->setFocus();
     folders->setCurrentRow(0);

@@ -6,6 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHarness.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -338,6 +339,35 @@ TEST(Forms, ShowingAVisibleWindowModallyFailsInsteadOfHanging) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_TRUE(refused);
+}
+
+// The border decides: a sizeable window opens at its client size and can be made larger or
+// smaller, a client-aligned panel filling it and the other controls staying as placed; the
+// other borders keep the client area fixed.
+TEST(Forms, OnlyASizeableBorderLetsTheWindowBeSized) {
+    for (const TBorderStyle border :
+         {TBorderStyle::bsSizeable, TBorderStyle::bsDialog, TBorderStyle::bsSingle}) {
+        TForm form;
+        form.SetDesign(
+            {.caption = "Fenster", .border = border, .clientWidth = 300, .clientHeight = 200});
+        auto* background = new TPanel(form.Client(), "Panel2");
+        AlignClient(background);
+        auto* button = new TButton(background, "OK", "OK");
+        SetBounds(button, 200, 150, 89, 33);
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.Client()->size(), QSize(300, 200));
+        form.resize(400, 260);
+        QCoreApplication::processEvents();
+        const bool sizeable = border == TBorderStyle::bsSizeable;
+        EXPECT_EQ(form.Client()->size(), sizeable ? QSize(400, 260) : QSize(300, 200));
+        EXPECT_EQ(background->size(), form.Client()->size());
+        EXPECT_EQ(button->geometry(), QRect(200, 150, 89, 33));
+        form.resize(150, 100);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.Client()->size(), sizeable ? QSize(150, 100) : QSize(300, 200));
+        form.Hide();
+    }
 }
 
 TEST(MessageBoxes, PlainBoxHasTheProgramNameAndNoSymbol) {
