@@ -407,6 +407,8 @@ int TApdComPort::AddTriggerHandler(TTriggerHandler handler) {
 
 void TApdComPort::RemoveTriggerHandler(int id) {
     handlers_.erase(id);
+    if (lineOwner_ == id)
+        lineOwner_ = 0;
 }
 
 void TApdComPort::Post(std::function<void()> work) {
@@ -441,8 +443,10 @@ void TApdComPort::dispatchNext() {
 void TApdComPort::deliver(const TTriggerMessage& message) {
     const QPointer<TApdComPort> alive(this);
     std::vector<int> ids;
-    for (const auto& entry : handlers_)
-        ids.push_back(entry.first);
+    for (const auto& entry : handlers_) {
+        if (lineOwner_ == 0 || entry.first == lineOwner_)
+            ids.push_back(entry.first);
+    }
     for (int id : ids) {
         const auto it = handlers_.find(id);
         if (it == handlers_.end())

@@ -164,8 +164,8 @@ bool isDeviceName(const QString& name) {
            base[3] >= u'1' && base[3] <= u'9';
 }
 
-// The name as the old file system stored a new one: letters in upper case, where the
-// Windows character set has the capital.
+} // namespace
+
 QString storedName(const QString& name) {
     QString stored = name;
     for (QChar& c : stored) {
@@ -175,6 +175,8 @@ QString storedName(const QString& name) {
     }
     return stored;
 }
+
+namespace {
 
 IoError refusal(const QString& name) {
     return isDeviceName(name) ? ioAccessDenied : ioPathNotFound;

@@ -97,26 +97,22 @@ void TApdTerminal::SetEmulator(TApdEmulator* emulator) {
     emulator_ = emulator;
     if (!emulator_)
         return;
+    emulator_->SetSize(rows_, columns_);
     emulator_->SetDefaultColors(foreground_, background_);
     emulator_->OnChange = [this] { screen_->update(); };
     emulator_->OnAnswer = [this](const QByteArray& bytes) {
-        if (port_ && port_->Open())
+        if (lineFree())
             port_->PutBlock(bytes);
     };
     screen_->fitToEmulator();
 }
 
 void TApdTerminal::SetSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
     if (emulator_)
         emulator_->SetSize(rows, columns);
     screen_->fitToEmulator();
-}
-
-int TApdTerminal::Rows() const {
-    return emulator_ ? emulator_->Rows() : 0;
-}
-int TApdTerminal::Columns() const {
-    return emulator_ ? emulator_->Columns() : 0;
 }
 
 void TApdTerminal::SetTerminalFont(const QFont& font) {
@@ -140,12 +136,16 @@ QSize TApdTerminal::CellSize() const {
 
 void TApdTerminal::keyPressEvent(QKeyEvent* event) {
     const QByteArray bytes = TApdEmulator::KeyBytes(event->key(), event->text());
-    if (bytes.isEmpty() || !port_ || !port_->Open()) {
+    if (bytes.isEmpty() || !lineFree()) {
         QScrollArea::keyPressEvent(event);
         return;
     }
     port_->PutBlock(bytes);
     event->accept();
+}
+
+bool TApdTerminal::lineFree() const {
+    return port_ && port_->Open() && !port_->LineClaimed();
 }
 
 void TApdTerminal::focusInEvent(QFocusEvent* event) {

@@ -96,9 +96,9 @@ std::uint16_t crc16(QByteArrayView bytes, std::uint16_t crc) {
     return crc;
 }
 
-std::uint32_t crc32(QByteArrayView bytes) {
+std::uint32_t crc32(QByteArrayView bytes, std::uint32_t crc) {
     static const auto table = crc32Table();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    crc = ~crc;
     for (char c : bytes)
         crc = table[(crc ^ std::uint8_t(c)) & 0xFF] ^ (crc >> 8);
     return ~crc;

@@ -57,6 +57,7 @@ void TApdProtocol::StartReceive() {
                           });
     handlerId_ = ComPort->AddTriggerHandler(
         [this](const comm::TTriggerMessage& message) { onMessage(message); });
+    ComPort->ClaimLine(handlerId_);
     if (StatusDisplay) {
         StatusDisplay->OnCancel = [this] { CancelProtocol(); };
         StatusDisplay->ShowTransfer(QStringLiteral("Zmodem"));
