@@ -47,6 +47,7 @@ QString InputGuard::filter(const QString& text, int columns) {
 void InputGuard::textCharacter(QChar c, QString& out) {
     if (c == ESC) {
         state_ = State::Escape;
+        sequence_.clear();
         return;
     }
     if (!isControl(c))
@@ -54,18 +55,36 @@ void InputGuard::textCharacter(QChar c, QString& out) {
     out.append(c);
 }
 
+// The escape and its intermediates are held back until a final character tells what they
+// start, and the library must see the same: a control between them is carried out and the
+// escape goes on; after intermediates "[" still starts a control sequence there.
 void InputGuard::escapeCharacter(QChar c, QString& out) {
     if (c == '[') {
         state_ = State::Sequence;
+        dropped_ = !sequence_.isEmpty();
         sequence_.clear();
         separators_ = 0;
         digits_ = 0;
-        dropped_ = false;
-        return;
+    } else if (c == ESC) {
+        sequence_.clear(); // a second escape replaces the first
+    } else if (c == CAN || c == SUB) {
+        state_ = State::Text;
+        out.append(c);
+    } else if (isControl(c)) {
+        out.append(c);
+    } else if (c.unicode() >= 0x80) {
+        // The library would skip it and keep waiting; shown as text, nothing waits.
+        state_ = State::Text;
+        textCharacter(c, out);
+    } else if (c.unicode() < 0x30) {
+        if (sequence_.size() < maxSequence)
+            sequence_.append(c);
+    } else {
+        state_ = State::Text;
+        out.append(ESC);
+        out.append(sequence_);
+        out.append(c);
     }
-    out.append(ESC);
-    state_ = State::Text;
-    textCharacter(c, out);
 }
 
 void InputGuard::sequenceCharacter(QChar c, QString& out, int columns) {
@@ -88,7 +107,9 @@ void InputGuard::sequenceCharacter(QChar c, QString& out, int columns) {
 }
 
 void InputGuard::parameterCharacter(QChar c) {
-    if (c == ':' || c == ';') {
+    if (c.unicode() >= 0x80) {
+        dropped_ = true; // the library would skip it and read the rest as a sequence
+    } else if (c == ':' || c == ';') {
         digits_ = 0;
         if (++separators_ > maxSeparators)
             dropped_ = true;
@@ -104,8 +125,10 @@ void InputGuard::parameterCharacter(QChar c) {
 void InputGuard::finishSequence(QChar final, QString& out, int columns) {
     if (dropped_)
         return;
-    if (repeatSequence(final)) {
-        repeat(out, columns);
+    if (final == 'b') {
+        // Only a plain repeat, made here; no other kind reaches the library.
+        if (repeatSequence())
+            repeat(out, columns);
         return;
     }
     out.append(ESC);
@@ -115,9 +138,7 @@ void InputGuard::finishSequence(QChar final, QString& out, int columns) {
 }
 
 // REP: plain parameters, no private marker, no intermediate.
-bool InputGuard::repeatSequence(QChar final) const {
-    if (final != 'b')
-        return false;
+bool InputGuard::repeatSequence() const {
     for (QChar c : sequence_) {
         if (!c.isDigit() && c != ';')
             return false;

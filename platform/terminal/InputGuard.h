@@ -22,11 +22,11 @@ private:
     void sequenceCharacter(QChar c, QString& out, int columns);
     void finishSequence(QChar final, QString& out, int columns);
     void parameterCharacter(QChar c);
-    bool repeatSequence(QChar final) const;
+    bool repeatSequence() const;
     void repeat(QString& out, int columns) const;
 
     State state_ = State::Text;
-    QString sequence_; // parameters and intermediates of the control sequence being read
+    QString sequence_; // intermediates of the escape, or the control sequence's characters
     int separators_ = 0;
     int digits_ = 0; // of the parameter being read
     bool dropped_ = false;

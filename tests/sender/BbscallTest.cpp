@@ -1,6 +1,7 @@
 #include "sender/Bbscall.h"
 #include "sender/Allopt.h"
 #include "sender/Herstellerwerte.h"
+#include "sender/Ucsuport.h"
 #include "tests/sender/TransferFixture.h"
 #include "tests/support/TestData.h"
 
@@ -277,4 +278,41 @@ TEST_F(BbscallDownload, ReceivesDownloadsUntilTheUserHangsUp) {
     EXPECT_EQ(texts[3], texts[2]);
     EXPECT_FALSE(BBSCaller->BComPort->Open());
     EXPECT_FALSE(BBSCaller->BComPort->DTR());
+}
+
+// The user cancels a running download with the status window's own button while the support
+// window, shown modally, lies below: clicks go through the windows as they stand.
+TEST_F(BbscallDownload, TheStatusWindowsAbbruchCancelsWhileTheSupportWindowStaysDisabled) {
+    offer("GROSS.ZIP", randomData(64 << 20));
+    bool supportBlocked = false;
+    bool abbruchTaken = false;
+    harness.expectModal("Support", [&](TForm& support) {
+        harness.expectModal("BBSCaller", [&](TForm& form) {
+            auto& terminal = static_cast<TBBSCaller&>(form);
+            ASSERT_TRUE(loggedIn(terminal));
+            requestDownload(terminal, "GROSS.ZIP");
+            zmodem::TApdProtocolStatus* status = terminal.ProtokollStatus;
+            ASSERT_TRUE(waitFor([&] {
+                return status->Visible() && status->Empfangen->Caption().toLongLong() > 0;
+            }));
+            supportBlocked =
+                !WindowHarness::clickOnScreen(::Support->BBS->findChild<QWidget*>("BBSImage"));
+            harness.expectBox("OK");
+            abbruchTaken = WindowHarness::clickOnScreen(status->Abbruch);
+            ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+        });
+        WindowHarness::clickOnScreen(
+            static_cast<TSupport&>(support).BBS->findChild<QWidget*>("BBSImage"));
+        WindowHarness::pressButton(support, "OK");
+    });
+    ::Support->ShowModal();
+    EXPECT_TRUE(harness.scriptDone());
+    EXPECT_TRUE(supportBlocked) << "the support window took a click during the transfer";
+    EXPECT_TRUE(abbruchTaken);
+    const std::vector<QString> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 3u) << "no exception box, only the login's and the question";
+    EXPECT_EQ(texts[2], "Möchten Sie die Verbindung nun trennen?");
+    EXPECT_EQ(BBSCaller->Protokoll->InProgress(), false);
+    EXPECT_LT(QFileInfo(programDirectory() + "/GROSS.ZIP.TEIL").size(), 64 << 20);
+    EXPECT_FALSE(QFile::exists(programDirectory() + "/GROSS.ZIP"));
 }
