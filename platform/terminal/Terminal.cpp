@@ -123,6 +123,12 @@ void TApdTerminal::SetTerminalFont(const QFont& font) {
 void TApdTerminal::SetColors(const QColor& foreground, const QColor& background) {
     foreground_ = foreground;
     background_ = background;
+    // The control is the terminal's colour where the screen of cells does not reach.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     if (emulator_)
         emulator_->SetDefaultColors(foreground, background);
     screen_->update();

@@ -1,4 +1,5 @@
 #include "sender/Bbscall.h"
+#include "platform/vcl/Colors.h"
 #include "sender/Allopt.h"
 #include "sender/Herstellerwerte.h"
 #include "sender/Ucsuport.h"
@@ -233,6 +234,28 @@ TEST_F(Bbscall, APortThatCannotBeOpenedLeavesAnIdleTerminal) {
     EXPECT_EQ(BBSCaller->Triggerhandle, 0);
 }
 
+// The screen is as designed once the window is shown: 24 x 77 cells, yellow on the desktop's
+// colour, the blank cells as well as the text.
+TEST_F(Bbscall, TheTerminalShowsTwentyFourRowsOfSeventySevenColumnsYellowOnTheDesktopColour) {
+    writeConfig(configLines("ATX3DP"));
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        EXPECT_EQ(terminal.ApdTerminal1->Rows(), 24);
+        EXPECT_EQ(terminal.ApdTerminal1->Columns(), 77);
+        EXPECT_EQ(terminal.ANSI->Rows(), 24);
+        EXPECT_EQ(terminal.ANSI->Columns(), 77);
+        const terminal::TCell blank = terminal.ANSI->CellAt(23, 76);
+        EXPECT_TRUE(blank.text.isEmpty());
+        EXPECT_EQ(blank.background, vcl::clBackground);
+        const terminal::TCell text = terminal.ANSI->CellAt(0, 0);
+        EXPECT_FALSE(text.text.isEmpty());
+        EXPECT_EQ(text.foreground, vcl::clYellow);
+        EXPECT_EQ(text.background, vcl::clBackground);
+        const QImage shot = terminal.ApdTerminal1->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), vcl::clBackground);
+    });
+}
+
 // Downloads run on the real clock: the manual one would jump over the pauses of the mailbox's
 // sender and let the waits of both sides run out.
 class BbscallDownload : public Bbscall {
@@ -315,4 +338,28 @@ TEST_F(BbscallDownload, TheStatusWindowsAbbruchCancelsWhileTheSupportWindowStays
     EXPECT_EQ(BBSCaller->Protokoll->InProgress(), false);
     EXPECT_LT(QFileInfo(programDirectory() + "/GROSS.ZIP.TEIL").size(), 64 << 20);
     EXPECT_FALSE(QFile::exists(programDirectory() + "/GROSS.ZIP"));
+}
+
+// Requests for answers inside a download are data: nothing but Zmodem goes back on the line,
+// and the terminal, which hears nothing of the transfer, shows none of the file.
+TEST_F(BbscallDownload, ADownloadHoldingTerminalRequestsSendsNothingButZmodem) {
+    QByteArray ansi;
+    for (int i = 0; i < 2000; ++i)
+        ansi += "\x1b[6n\x1b[c\x1b[5nDATEIINHALT ";
+    offer("ANSI.TXT", ansi);
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        harness.expectBox("Cancel");
+        simulator->clearRecords();
+        requestDownload(terminal, "ANSI.TXT");
+        ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+        for (int row = 0; row < terminal.ANSI->Rows(); ++row)
+            EXPECT_FALSE(terminal.ANSI->RowText(row).contains("DATEIINHALT")) << row;
+    });
+    EXPECT_EQ(downloaded("ANSI.TXT"), ansi);
+    const QByteArray line = received();
+    EXPECT_FALSE(line.contains("\x1b[")) << "a terminal answer went into the transfer";
+    EXPECT_TRUE(line.startsWith("DANSI.TXT\r**\x18"
+                                "B01"))
+        << "keys, then the receiver's ZRINIT";
 }
