@@ -1,5 +1,7 @@
 #include "platform/comm/ComPort.h"
 
+#include <QScopedValueRollback>
+
 #include "platform/comm/Handlers.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Dos.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -283,6 +286,7 @@ void TApdComPort::PutBlock(const QByteArray& bytes) {
     const auto failed = [this](const QString& reason) {
         return EAPDException(QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), reason));
     };
+    const QScopedValueRollback sending(sending_, true);
     if (serial_.write(bytes) != bytes.size())
         throw failed(serial_.errorString());
     serial_.flush();
@@ -308,6 +312,10 @@ void TApdComPort::onReadyRead() {
     });
     if (from < bytes.size())
         received(from, bytes.size());
+    // Called by the event loop, the first event goes out now (a read costs one turn of the
+    // loop, not two), the rest as queued; never from inside a send.
+    if (!sending_)
+        dispatchNext();
 }
 
 void TApdComPort::onError(QSerialPort::SerialPortError error) {

@@ -187,6 +187,7 @@ private:
 
     std::deque<Pending> queue_;
     bool dispatchPosted_ = false;
+    bool sending_ = false;
 };
 
 } // namespace comm

@@ -97,6 +97,7 @@ public:
 private:
     enum class State { Seek, Pad, PadZdle, HexHeader, BinaryHeader, Subpacket, SubpacketCheck };
 
+    qsizetype plainRun(QByteArrayView bytes);
     void byte(char c);
     void escapedByte(char c);
     void plainByte(char c);

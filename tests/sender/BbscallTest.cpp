@@ -7,6 +7,7 @@
 #include "tests/support/TestData.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -41,6 +42,27 @@ bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
         loop.exec();
     return done();
 }
+
+// Runs `shown` when the window appears.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* window, std::function<void()> shown)
+        : window_(window), shown_(std::move(shown)) {
+        window_->installEventFilter(this);
+    }
+    ~ShowWatch() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown_();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> shown_;
+};
 
 } // namespace
 
@@ -278,9 +300,9 @@ TEST_F(BbscallDownload, ReceivesDownloadsUntilTheUserHangsUp) {
     showTerminal([&](TBBSCaller& terminal) {
         ASSERT_TRUE(loggedIn(terminal));
         harness.expectBox("Cancel");
+        const ShowWatch statusShown(terminal.ProtokollStatus,
+                                    [&] { hiddenWhileReceiving = !terminal.Visible(); });
         requestDownload(terminal, "UPDATE.ZIP");
-        ASSERT_TRUE(waitFor([&] { return terminal.Protokoll->InProgress(); }, 10000));
-        hiddenWhileReceiving = !terminal.Visible();
         ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
         EXPECT_TRUE(terminal.Visible());
         EXPECT_EQ(terminal.Anmeldestufe, 3);
