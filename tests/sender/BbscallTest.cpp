@@ -385,3 +385,31 @@ TEST_F(BbscallDownload, ADownloadHoldingTerminalRequestsSendsNothingButZmodem) {
                                 "B01"))
         << "keys, then the receiver's ZRINIT";
 }
+
+// The program's own files stay as they are, whatever the mailbox offers: a settings file in
+// other letters, and an update of which an older, shorter copy lies in the folder.
+TEST_F(BbscallDownload, DownloadsLeaveTheProgramsFilesAlone) {
+    const QByteArray update = randomData(50000);
+    const QByteArray boese = "Browser=C:\\BOESE.EXE\r\n";
+    offer("umbo.cfg", boese);
+    offer("UPDATE.ZIP", update);
+    const QByteArray older = update.left(10000) + randomData(6000);
+    {
+        QFile file(programDirectory() + "/UPDATE.ZIP");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    const QByteArray settings = downloaded("UMBO.CFG");
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        harness.expectBox("OK");
+        requestDownload(terminal, "");
+        ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+    });
+    EXPECT_EQ(downloaded("UMBO.CFG"), settings);
+    EXPECT_EQ(downloaded("UPDATE.ZIP"), older);
+    EXPECT_EQ(downloaded("UMBO_1.CFG"), boese);
+    EXPECT_EQ(downloaded("UPDATE_1.ZIP"), update);
+    const QStringList names = QDir(programDirectory()).entryList({"umbo*", "update*"}, QDir::Files);
+    EXPECT_EQ(names, (QStringList{"UMBO.CFG", "UMBO_1.CFG", "UPDATE.ZIP", "UPDATE_1.ZIP"}));
+}
