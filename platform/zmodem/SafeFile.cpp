@@ -24,6 +24,7 @@ constexpr qsizetype maxNameLength = 64;
 constexpr int maxVariants = 999;
 constexpr mode_t fileMode = 0644;
 constexpr qsizetype checkChunk = 1 << 16;
+constexpr qsizetype writeChunk = 1 << 16;
 
 bool keptCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -135,8 +136,10 @@ SafeFile::SafeFile(int folder, QString baseName, int number)
     : folder_(folder), baseName_(std::move(baseName)), number_(number) {}
 
 SafeFile::~SafeFile() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        flush(); // what has come stays in the part for a later recovery
         ::close(fd_);
+    }
     ::close(folder_);
 }
 
@@ -219,20 +222,32 @@ bool SafeFile::startAfresh(QString* error) {
 }
 
 bool SafeFile::write(QByteArrayView data) {
+    pending_.append(data);
+    size_ += data.size();
+    return pending_.size() < writeChunk || flush();
+}
+
+// The data goes to the file in large pieces, as a buffered stream would write it.
+bool SafeFile::flush() {
     qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd_, data.data() + written, size_t(data.size() - written));
+    while (written < pending_.size()) {
+        const ssize_t n =
+            ::write(fd_, pending_.constData() + written, size_t(pending_.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         written += n;
     }
-    size_ += data.size();
+    pending_.clear();
     return true;
 }
 
 bool SafeFile::complete(QString* error) {
+    if (!flush()) {
+        *error = systemError();
+        return false;
+    }
     while (number_ <= maxVariants) {
         if (!taken(name_)) {
             if (renameWithoutReplacing(folder_, part_, name_))

@@ -51,6 +51,7 @@ private:
     SafeFile(int folder, QString baseName, int number);
     bool choose(std::int64_t offeredSize, bool mayContinue, QString* error);
     bool taken(const QString& name) const;
+    bool flush();
 
     int folder_;
     QString baseName_;
@@ -59,6 +60,7 @@ private:
     QString name_;
     QString part_; // the part's name in the folder
     std::int64_t size_ = 0;
+    QByteArray pending_; // received, not yet written
 };
 
 } // namespace zmodem
