@@ -1,9 +1,21 @@
-// Cost of watching received data for data triggers, per received byte.
+// Cost of watching received data for data triggers, per received byte: the scan alone, and
+// a whole read through the port (device, scan, event queue, delivery to a component).
+#include "platform/comm/ComPort.h"
 #include "platform/comm/DataTriggers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <random>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +67,56 @@ BENCHMARK(BM_DataTriggers)
     ->Args({8, 1})
     ->Args({8, 4096});
 
+// A read through the port: bytes written to the far end of a pseudo-terminal until a
+// component on the port (as the terminal or the file transfer) has them, eight triggers armed.
+void BM_PortRead(benchmark::State& state) {
+    QTemporaryDir devices;
+    int master = -1;
+    int slave = -1;
+    ::openpty(&master, &slave, nullptr, nullptr, nullptr);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    QFile::link(QString::fromLocal8Bit(::ptsname(master)), devices.filePath("com1"));
+    qputenv("UMBO_DOSDEVICES", QFile::encodeName(devices.path()));
+    comm::TApdComPort port;
+    port.SetComNumber(1);
+    port.SetOpen(true);
+    ::close(slave);
+    for (const QByteArray& text : triggerTexts)
+        port.AddDataTrigger(QString::fromLatin1(text), true);
+    const QByteArray data = receivedData(state.range(0));
+    qsizetype heard = 0;
+    QEventLoop loop;
+    port.AddTriggerHandler([&](const comm::TTriggerMessage& message) {
+        heard += message.data.size();
+        if (heard >= data.size())
+            loop.quit();
+    });
+    for (auto _ : state) {
+        heard = 0;
+        if (::write(master, data.constData(), size_t(data.size())) != data.size())
+            state.SkipWithError("write to the pseudo-terminal failed");
+        loop.exec();
+    }
+    port.SetOpen(false);
+    ::close(master);
+    const auto bytes = double(state.iterations()) * double(data.size());
+    state.SetBytesProcessed(std::int64_t(bytes));
+    state.counters["time_per_byte"] =
+        benchmark::Counter(bytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Bytes in one read (a pseudo-terminal hands over at most 4095 at a time).
+BENCHMARK(BM_PortRead)->ArgName("read")->Arg(64)->Arg(4095);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

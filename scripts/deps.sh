@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev lrzsz
+          clang libclang-rt-14-dev
           fonts-liberation fonts-dejavu-core xvfb xauth x11-apps pkg-config libglib2.0-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "sender/Bbscall.h"
 
+#include "platform/vcl/Colors.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Convert.h"
@@ -19,8 +20,6 @@ const QString ZmodemStart = QStringLiteral("**\x18"
 namespace {
 
 const QString CR = QStringLiteral("\r");
-// The Windows desktop's colour, which the terminal's background takes.
-const QColor clBackground(0, 128, 128);
 
 // A whole number, or 0 for anything else, without a message.
 std::int32_t AlsZahl(const QString& text) {
@@ -64,7 +63,7 @@ void TBBSCaller::CreateControls() {
     ApdTerminal1 = new terminal::TApdTerminal(Client(), "ApdTerminal1");
     SetBounds(ApdTerminal1, 0, 0, 646, 334);
     ApdTerminal1->SetSize(24, 77);
-    ApdTerminal1->SetColors(Qt::yellow, clBackground);
+    ApdTerminal1->SetColors(clYellow, clBackground);
     QFont terminalFont("Terminal");
     terminalFont.setStyleHint(QFont::TypeWriter);
     terminalFont.setFixedPitch(true);

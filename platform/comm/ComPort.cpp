@@ -1,5 +1,7 @@
 #include "platform/comm/ComPort.h"
 
+#include <QScopedValueRollback>
+
 #include "platform/comm/Handlers.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Dos.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -283,6 +286,7 @@ void TApdComPort::PutBlock(const QByteArray& bytes) {
     const auto failed = [this](const QString& reason) {
         return EAPDException(QString("%1: Senden fehlgeschlagen: %2").arg(portLabel(), reason));
     };
+    const QScopedValueRollback sending(sending_, true);
     if (serial_.write(bytes) != bytes.size())
         throw failed(serial_.errorString());
     serial_.flush();
@@ -308,6 +312,10 @@ void TApdComPort::onReadyRead() {
     });
     if (from < bytes.size())
         received(from, bytes.size());
+    // Called by the event loop, the first event goes out now (a read costs one turn of the
+    // loop, not two), the rest as queued; never from inside a send.
+    if (!sending_)
+        dispatchNext();
 }
 
 void TApdComPort::onError(QSerialPort::SerialPortError error) {
@@ -407,6 +415,8 @@ int TApdComPort::AddTriggerHandler(TTriggerHandler handler) {
 
 void TApdComPort::RemoveTriggerHandler(int id) {
     handlers_.erase(id);
+    if (lineOwner_ == id)
+        lineOwner_ = 0;
 }
 
 void TApdComPort::Post(std::function<void()> work) {
@@ -441,8 +451,10 @@ void TApdComPort::dispatchNext() {
 void TApdComPort::deliver(const TTriggerMessage& message) {
     const QPointer<TApdComPort> alive(this);
     std::vector<int> ids;
-    for (const auto& entry : handlers_)
-        ids.push_back(entry.first);
+    for (const auto& entry : handlers_) {
+        if (lineOwner_ == 0 || entry.first == lineOwner_)
+            ids.push_back(entry.first);
+    }
     for (int id : ids) {
         const auto it = handlers_.find(id);
         if (it == handlers_.end())

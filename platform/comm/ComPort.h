@@ -103,6 +103,11 @@ public:
     // Components on the port hear every message, before the port's own events.
     int AddTriggerHandler(TTriggerHandler handler);
     void RemoveTriggerHandler(int id);
+    // While a file transfer runs the line is its alone: only the claiming handler hears the
+    // port, and the other components send nothing (they ask LineClaimed).
+    void ClaimLine(int handlerId) { lineOwner_ = handlerId; }
+    void ReleaseLine() { lineOwner_ = 0; }
+    bool LineClaimed() const { return lineOwner_ != 0; }
     // Runs work from the event loop in its turn among the port's events.
     void Post(std::function<void()> work);
 
@@ -178,9 +183,11 @@ private:
 
     std::map<int, TTriggerHandler> handlers_;
     int lastHandlerId_ = 0;
+    int lineOwner_ = 0;
 
     std::deque<Pending> queue_;
     bool dispatchPosted_ = false;
+    bool sending_ = false;
 };
 
 } // namespace comm

@@ -193,6 +193,8 @@ bool isDeviceName(const QString& name) {
            base[3] >= u'1' && base[3] <= u'9';
 }
 
+} // namespace
+
 // The name as the old file system stored a new one: letters in upper case, where the
 // Windows character set has the capital, and no trailing dots or blanks.
 QString storedName(const QString& name) {
@@ -204,6 +206,8 @@ QString storedName(const QString& name) {
     }
     return stored;
 }
+
+namespace {
 
 IoError refusal(const QString& name) {
     return isDeviceName(name) ? ioAccessDenied : ioPathNotFound;

@@ -47,6 +47,10 @@ QString windowsDirectory();
 // without an extension.
 bool validDosName(const QString& name);
 
+// The name as the old file system stores a new file: letters in upper case, where the
+// Windows character set has the capital, and no trailing dots or blanks.
+QString storedName(const QString& name);
+
 struct HostPath {
     QString path;
     IoError error = ioOk;

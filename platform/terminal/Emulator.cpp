@@ -81,7 +81,7 @@ void TApdEmulator::SetDefaultColors(const QColor& foreground, const QColor& back
 
 void TApdEmulator::Feed(QByteArrayView bytes) {
     QStringDecoder decoder(lineCharset);
-    const QByteArray utf8 = QString(decoder(bytes)).toUtf8();
+    const QByteArray utf8 = guard_.filter(decoder(bytes), columns_).toUtf8();
     vterm_input_write(vterm_, utf8.constData(), size_t(utf8.size()));
     vterm_screen_flush_damage(screen_);
 }
@@ -98,8 +98,12 @@ TCell TApdEmulator::CellAt(int row, int column) const {
         return result;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
         result.text.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cell.chars[i]), 1));
-    result.foreground = toQColor(screen_, cell.fg);
-    result.background = toQColor(screen_, cell.bg);
+    // The library copies its defaults into the cells it writes; the flags tell which they
+    // are, so that colours set later reach the pen's text and the blank cells as well.
+    result.foreground =
+        VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? foreground_ : toQColor(screen_, cell.fg);
+    result.background =
+        VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? background_ : toQColor(screen_, cell.bg);
     if (cell.attrs.reverse)
         std::swap(result.foreground, result.background);
     result.bold = cell.attrs.bold;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/terminal/InputGuard.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QObject>
@@ -60,6 +62,7 @@ private:
 
     int rows_ = 24;
     int columns_ = 80;
+    InputGuard guard_;
     VTerm* vterm_;
     VTermScreen* screen_;
     int cursorRow_ = 0;

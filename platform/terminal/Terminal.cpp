@@ -97,26 +97,22 @@ void TApdTerminal::SetEmulator(TApdEmulator* emulator) {
     emulator_ = emulator;
     if (!emulator_)
         return;
+    emulator_->SetSize(rows_, columns_);
     emulator_->SetDefaultColors(foreground_, background_);
     emulator_->OnChange = [this] { screen_->update(); };
     emulator_->OnAnswer = [this](const QByteArray& bytes) {
-        if (port_ && port_->Open())
+        if (lineFree())
             port_->PutBlock(bytes);
     };
     screen_->fitToEmulator();
 }
 
 void TApdTerminal::SetSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
     if (emulator_)
         emulator_->SetSize(rows, columns);
     screen_->fitToEmulator();
-}
-
-int TApdTerminal::Rows() const {
-    return emulator_ ? emulator_->Rows() : 0;
-}
-int TApdTerminal::Columns() const {
-    return emulator_ ? emulator_->Columns() : 0;
 }
 
 void TApdTerminal::SetTerminalFont(const QFont& font) {
@@ -127,6 +123,12 @@ void TApdTerminal::SetTerminalFont(const QFont& font) {
 void TApdTerminal::SetColors(const QColor& foreground, const QColor& background) {
     foreground_ = foreground;
     background_ = background;
+    // The control is the terminal's colour where the screen of cells does not reach.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     if (emulator_)
         emulator_->SetDefaultColors(foreground, background);
     screen_->update();
@@ -140,12 +142,16 @@ QSize TApdTerminal::CellSize() const {
 
 void TApdTerminal::keyPressEvent(QKeyEvent* event) {
     const QByteArray bytes = TApdEmulator::KeyBytes(event->key(), event->text());
-    if (bytes.isEmpty() || !port_ || !port_->Open()) {
+    if (bytes.isEmpty() || !lineFree()) {
         QScrollArea::keyPressEvent(event);
         return;
     }
     port_->PutBlock(bytes);
     event->accept();
+}
+
+bool TApdTerminal::lineFree() const {
+    return port_ && port_->Open() && !port_->LineClaimed();
 }
 
 void TApdTerminal::focusInEvent(QFocusEvent* event) {

@@ -12,7 +12,8 @@ class TerminalScreen;
 
 // The terminal window: shows what arrives on its port through its emulator and sends the
 // user's keystrokes to the port. The screen of Rows x Columns cells scrolls both ways when
-// the control is smaller. Capturing to the capture file is off unless switched on.
+// the control is smaller. While a file transfer has claimed the line the terminal neither
+// hears nor sends. Capturing to the capture file is off unless switched on.
 class TApdTerminal : public QScrollArea {
     Q_OBJECT
 public:
@@ -24,9 +25,10 @@ public:
     void SetEmulator(TApdEmulator* emulator);
     TApdEmulator* Emulator() const { return emulator_; }
 
+    // The screen's size; an emulator attached later takes it as well.
     void SetSize(int rows, int columns);
-    int Rows() const;
-    int Columns() const;
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
     void SetTerminalFont(const QFont& font);
     QFont TerminalFont() const { return font_; }
     void SetColors(const QColor& foreground, const QColor& background);
@@ -47,11 +49,15 @@ private:
     void onMessage(const comm::TTriggerMessage& message);
     void capture(const QByteArray& bytes);
     void detach();
+    // Open and not claimed by a file transfer.
+    bool lineFree() const;
 
     comm::TApdComPort* port_ = nullptr;
     int handlerId_ = 0;
     TApdEmulator* emulator_ = nullptr;
     TerminalScreen* screen_;
+    int rows_ = 24;
+    int columns_ = 80;
     QFont font_;
     QColor foreground_ = Qt::yellow;
     QColor background_ = Qt::black;

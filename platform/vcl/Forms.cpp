@@ -29,6 +29,18 @@ std::vector<QEventLoop*>& modalLoops() {
     return loops;
 }
 
+// The windows of the modal showings that run, the innermost last.
+std::vector<const TForm*>& modalForms() {
+    static std::vector<const TForm*> forms;
+    return forms;
+}
+
+// The innermost modal showing runs with its window hidden: the windows below it stay
+// disabled, and a window shown now is the one that takes the user's input.
+bool modalShowingHidden() {
+    return !modalForms().empty() && !modalForms().back()->isVisible();
+}
+
 bool terminated() {
     return Application && Application->Terminated();
 }
@@ -133,9 +145,18 @@ void TForm::Show() {
     if (Application && Application->Halted())
         return;
     placeOnScreen();
+    if (modalShowingHidden())
+        setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
+}
+
+void TForm::Hide() {
+    hide();
+    // A window that stood in for a hidden modal one is an ordinary window again.
+    if (!loop_)
+        setWindowModality(Qt::NonModal);
 }
 
 TModalResult TForm::ShowModal() {
@@ -150,6 +171,7 @@ TModalResult TForm::ShowModal() {
     QEventLoop loop;
     loop_ = &loop;
     modalLoops().push_back(&loop);
+    modalForms().push_back(this);
     runHandler(OnShow, this);
     while (true) {
         if (terminated()) {
@@ -165,6 +187,7 @@ TModalResult TForm::ShowModal() {
             break;
     }
     std::erase(modalLoops(), &loop);
+    std::erase(modalForms(), this);
     loop_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
@@ -216,7 +239,7 @@ void TForm::Close() {
         guarded([&] { OnClose(this, action); });
     if (action == TCloseAction::caNone)
         return;
-    hide();
+    Hide();
     if (Application && Application->MainForm() == this)
         Application->Terminate();
 }

@@ -60,8 +60,10 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result);
     bool Modal() const { return loop_ != nullptr; }
+    // While the innermost modal showing runs with its window hidden, a window shown takes
+    // its place: it is the one that takes input, the windows below stay disabled.
     void Show();
-    void Hide() { hide(); }
+    void Hide();
     bool Visible() const { return isVisible(); }
     // Asks the window to close: a modal window ends its showing, the main form ends the run.
     void Close();

@@ -46,6 +46,26 @@ QByteArray checkOf(QByteArrayView bytes, Check check) {
     return value;
 }
 
+// The check of a subpacket covers its data and its end marker.
+QByteArray subpacketCheck(QByteArrayView data, SubpacketEnd end, Check check) {
+    const char marker = char(end);
+    const QByteArrayView markerView(&marker, 1);
+    QByteArray value;
+    if (check == Check::Crc32)
+        appendLittleEndian32(value, crc32(markerView, crc32(data)));
+    else
+        appendBigEndian16(value, crc16(markerView, crc16(data)));
+    return value;
+}
+
+// Bytes that a subpacket cannot take as they come: ZDLE, and flow control, which is dropped.
+constexpr std::array<bool, 256> specialInSubpacket = [] {
+    std::array<bool, 256> special{};
+    for (int c : {0x18, 0x11, 0x13, 0x91, 0x93})
+        special[std::size_t(c)] = true;
+    return special;
+}();
+
 bool mustEscape(char c, char previous) {
     switch (std::uint8_t(c)) {
     case 0x18: // ZDLE
@@ -96,9 +116,9 @@ std::uint16_t crc16(QByteArrayView bytes, std::uint16_t crc) {
     return crc;
 }
 
-std::uint32_t crc32(QByteArrayView bytes) {
+std::uint32_t crc32(QByteArrayView bytes, std::uint32_t crc) {
     static const auto table = crc32Table();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    crc = ~crc;
     for (char c : bytes)
         crc = table[(crc ^ std::uint8_t(c)) & 0xFF] ^ (crc >> 8);
     return ~crc;
@@ -137,8 +157,7 @@ QByteArray binaryHeader(const Header& header, Check check) {
 }
 
 QByteArray dataSubpacket(QByteArrayView data, SubpacketEnd end, Check check) {
-    const QByteArray checked = data.toByteArray() + char(end);
-    return escaped(data) + ZDLE + char(end) + escaped(checkOf(checked, check));
+    return escaped(data) + ZDLE + char(end) + escaped(subpacketCheck(data, end, check));
 }
 
 QByteArray escaped(QByteArrayView bytes) {
@@ -162,8 +181,30 @@ QByteArray abortSequence() {
 }
 
 void FrameReader::feed(QByteArrayView bytes) {
-    for (char c : bytes)
-        byte(c);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (state_ == State::Subpacket && !escape_ && lineEndAfterHex_ == 0) {
+            const qsizetype taken = plainRun(bytes.sliced(at));
+            if (taken > 0) {
+                at += taken;
+                continue;
+            }
+        }
+        byte(bytes[at++]);
+    }
+}
+
+// Data bytes that need no escape go into the subpacket in one piece.
+qsizetype FrameReader::plainRun(QByteArrayView bytes) {
+    const qsizetype room = std::min(bytes.size(), maxSubpacket - collected_.size());
+    qsizetype run = 0;
+    while (run < room && !specialInSubpacket[std::uint8_t(bytes[run])])
+        ++run;
+    if (run > 0) {
+        cancels_ = 0;
+        collected_.append(bytes.first(run));
+    }
+    return run;
 }
 
 void FrameReader::expectSubpacket(Check check) {
@@ -171,6 +212,7 @@ void FrameReader::expectSubpacket(Check check) {
     check_ = check;
     escape_ = false;
     collected_.clear();
+    collected_.reserve(maxSubpacket);
 }
 
 void FrameReader::reset() {
@@ -305,8 +347,7 @@ void FrameReader::finishHeader(QByteArrayView bytes, QByteArrayView check) {
 
 void FrameReader::finishSubpacket() {
     state_ = State::Seek;
-    const QByteArray checked = collected_ + char(end_);
-    if (checkOf(checked, check_) != checkBytes_) {
+    if (subpacketCheck(collected_, end_, check_) != checkBytes_) {
         report(eventOf(Event::BadSubpacket, check_));
         return;
     }

@@ -31,6 +31,7 @@ enum FrameType : std::uint8_t {
     ZDATA = 10,
     ZEOF = 11,
     ZFERR = 12,
+    ZCRC = 13, // asks with a length for the CRC-32 of a file's first bytes, answers it
 };
 
 // How a data subpacket ends, and what the sender expects after it.
@@ -45,7 +46,8 @@ enum SubpacketEnd : std::uint8_t {
 enum : std::uint8_t { CANFDX = 0x01, CANOVIO = 0x02, CANFC32 = 0x20 };
 
 std::uint16_t crc16(QByteArrayView bytes, std::uint16_t crc = 0);
-std::uint32_t crc32(QByteArrayView bytes);
+// `crc` is the check of the bytes before these, so a long file is checked piece by piece.
+std::uint32_t crc32(QByteArrayView bytes, std::uint32_t crc = 0);
 
 struct Header {
     std::uint8_t type = ZRQINIT;
@@ -95,6 +97,7 @@ public:
 private:
     enum class State { Seek, Pad, PadZdle, HexHeader, BinaryHeader, Subpacket, SubpacketCheck };
 
+    qsizetype plainRun(QByteArrayView bytes);
     void byte(char c);
     void escapedByte(char c);
     void plainByte(char c);

@@ -8,6 +8,9 @@ namespace {
 
 // A quiet line is asked again this often, until the handshake wait has passed.
 constexpr std::uint32_t retryMs = 10000;
+// The status window follows the transfer at a rate that a reader can follow; a change of
+// state shows at once.
+constexpr std::uint32_t displayMs = 250;
 
 int errorCode(Outcome outcome) {
     switch (outcome) {
@@ -30,10 +33,17 @@ int errorCode(Outcome outcome) {
 TApdProtocol::TApdProtocol(QObject* owner) : QObject(owner) {}
 
 TApdProtocol::~TApdProtocol() {
-    if (silenceTimer_)
-        win::Clock::instance().cancel(silenceTimer_);
+    stopTimers();
     if (handlerId_ && ComPort)
         ComPort->RemoveTriggerHandler(handlerId_);
+}
+
+void TApdProtocol::stopTimers() {
+    win::Clock& clock = win::Clock::instance();
+    for (win::Clock::TimerId* timer : {&silenceTimer_, &displayTimer_}) {
+        if (*timer)
+            clock.cancel(std::exchange(*timer, 0));
+    }
 }
 
 QString TApdProtocol::downloadFolder() const {
@@ -48,22 +58,42 @@ void TApdProtocol::StartReceive() {
     receiver_ = std::make_unique<Receiver>(
         downloadFolder(), Receiver::Events{
                               .send = [this](const QByteArray& bytes) { ComPort->PutBlock(bytes); },
-                              .progress =
-                                  [this](const Progress& progress) {
-                                      if (StatusDisplay)
-                                          StatusDisplay->UpdateDisplay(progress);
-                                  },
+                              .progress = [this](const Progress& progress) { show(progress); },
                               .finished = [this](Outcome outcome) { finished(outcome); },
                           });
     handlerId_ = ComPort->AddTriggerHandler(
         [this](const comm::TTriggerMessage& message) { onMessage(message); });
+    ComPort->ClaimLine(handlerId_);
     if (StatusDisplay) {
         StatusDisplay->OnCancel = [this] { CancelProtocol(); };
         StatusDisplay->ShowTransfer(QStringLiteral("Zmodem"));
     }
     quietMs_ = 0;
-    armSilence();
+    lastData_ = win::Clock::instance().now();
+    armSilence(retryMs);
     receiver_->start();
+}
+
+void TApdProtocol::show(const Progress& progress) {
+    if (!StatusDisplay)
+        return;
+    win::Clock& clock = win::Clock::instance();
+    const bool newState = progress.status != shownStatus_ || progress.filesDone != shownFiles_;
+    if (!newState && clock.now() - lastDisplay_ < displayMs) {
+        displayPending_ = true;
+        if (!displayTimer_)
+            displayTimer_ = clock.schedule(displayMs, [this] {
+                displayTimer_ = 0;
+                if (displayPending_ && receiver_)
+                    show(receiver_->progress());
+            });
+        return;
+    }
+    displayPending_ = false;
+    lastDisplay_ = clock.now();
+    shownStatus_ = progress.status;
+    shownFiles_ = progress.filesDone;
+    StatusDisplay->UpdateDisplay(progress);
 }
 
 void TApdProtocol::CancelProtocol() {
@@ -81,15 +111,13 @@ void TApdProtocol::onMessage(const comm::TTriggerMessage& message) {
     if (message.kind != comm::TTriggerMessage::Avail || message.data.isEmpty())
         return;
     quietMs_ = 0;
-    armSilence();
+    lastData_ = win::Clock::instance().now();
     receiver_->receive(message.data);
 }
 
-void TApdProtocol::armSilence() {
-    win::Clock& clock = win::Clock::instance();
-    if (silenceTimer_)
-        clock.cancel(silenceTimer_);
-    silenceTimer_ = clock.schedule(retryMs, [this] {
+// One timer watches for silence; data only moves the time it looks at.
+void TApdProtocol::armSilence(std::uint32_t delayMs) {
+    silenceTimer_ = win::Clock::instance().schedule(delayMs, [this] {
         silenceTimer_ = 0;
         onSilence();
     });
@@ -98,20 +126,23 @@ void TApdProtocol::armSilence() {
 void TApdProtocol::onSilence() {
     if (!receiver_ || !receiver_->running())
         return;
+    const std::uint32_t quiet = win::Clock::instance().now() - lastData_;
+    if (quiet < retryMs) {
+        armSilence(retryMs - quiet);
+        return;
+    }
+    lastData_ = win::Clock::instance().now();
     quietMs_ += retryMs;
     if (quietMs_ >= std::uint32_t(HandshakeWait) * comm::msPerTick) {
         receiver_->giveUp();
         return;
     }
     receiver_->timeout();
-    armSilence();
+    armSilence(retryMs);
 }
 
 void TApdProtocol::finished(Outcome outcome) {
-    if (silenceTimer_) {
-        win::Clock::instance().cancel(silenceTimer_);
-        silenceTimer_ = 0;
-    }
+    stopTimers();
     // The receiver reports from inside the port's delivery; it is let go from the loop.
     ComPort->Post([this, outcome] {
         ComPort->RemoveTriggerHandler(handlerId_);
@@ -119,6 +150,8 @@ void TApdProtocol::finished(Outcome outcome) {
         receiver_.reset();
         if (StatusDisplay)
             StatusDisplay->HideTransfer();
+        shownStatus_.clear();
+        shownFiles_ = -1;
         if (OnProtocolFinish)
             OnProtocolFinish(this, errorCode(outcome));
     });

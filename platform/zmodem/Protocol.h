@@ -52,15 +52,23 @@ public:
 
 private:
     void onMessage(const comm::TTriggerMessage& message);
-    void armSilence();
+    void armSilence(std::uint32_t delayMs);
     void onSilence();
+    void show(const Progress& progress);
     void finished(Outcome outcome);
+    void stopTimers();
     QString downloadFolder() const;
 
     std::unique_ptr<Receiver> receiver_;
     int handlerId_ = 0;
     win::Clock::TimerId silenceTimer_ = 0;
+    std::uint32_t lastData_ = 0; // when the sender was last heard
     std::uint32_t quietMs_ = 0;
+    win::Clock::TimerId displayTimer_ = 0;
+    std::uint32_t lastDisplay_ = 0;
+    bool displayPending_ = false;
+    QString shownStatus_;
+    int shownFiles_ = -1;
 };
 
 } // namespace zmodem

@@ -41,7 +41,9 @@ void Receiver::timeout() {
     if (!running())
         return;
     ++progress_.errors;
-    if (state_ == State::WaitData || state_ == State::Data)
+    if (state_ == State::CheckPart)
+        startAfresh();
+    else if (state_ == State::WaitData || state_ == State::Data)
         askFromPosition();
     else
         sendReady();
@@ -103,6 +105,10 @@ void Receiver::onHeader(const FrameReader::Event& event) {
     case ZEOF:
         endOfFile(event.header.position());
         break;
+    case ZCRC:
+        if (state_ == State::CheckPart)
+            partChecked(event.header.position());
+        break;
     case ZFIN:
         file_.reset();
         sendHeader(ZFIN);
@@ -147,17 +153,51 @@ void Receiver::offerFile(const QByteArray& info) {
     file_ = SafeFile::open(folder_, info, size, &error);
     if (!file_) {
         progress_.fileName = safeFileName(info);
-        events_.send(abortSequence());
-        report(QStringLiteral("Datei kann nicht angelegt werden: %1").arg(error));
-        finish(Outcome::FileError);
+        fileError(QStringLiteral("Datei kann nicht angelegt werden: %1").arg(error));
         return;
     }
-    position_ = std::uint32_t(file_->size());
     progress_.fileName = file_->name();
     progress_.fileSize = size;
+    if (file_->size() > 0) {
+        // The sender's check of as many bytes tells whether the part is the start of this file.
+        state_ = State::CheckPart;
+        reader_.reset();
+        sendHeader(ZCRC, std::uint32_t(file_->size()));
+        report(QStringLiteral("Prüfe unterbrochenen Empfang"));
+        return;
+    }
+    startData(0);
+}
+
+void Receiver::startData(std::uint32_t position) {
+    position_ = position;
+    progress_.fileName = file_->name();
     progress_.bytesReceived = position_;
     askFromPosition();
     report(QStringLiteral("Empfange"));
+}
+
+void Receiver::partChecked(std::uint32_t senderCrc) {
+    std::uint32_t crc = 0;
+    if (file_->contentsCheck(&crc) && crc == senderCrc)
+        startData(std::uint32_t(file_->size()));
+    else
+        startAfresh();
+}
+
+void Receiver::startAfresh() {
+    QString error;
+    if (!file_->startAfresh(&error)) {
+        fileError(QStringLiteral("Datei kann nicht angelegt werden: %1").arg(error));
+        return;
+    }
+    startData(0);
+}
+
+void Receiver::fileError(const QString& status) {
+    events_.send(abortSequence());
+    report(status);
+    finish(Outcome::FileError);
 }
 
 void Receiver::dataHeader(const Header& header, Check check) {
@@ -174,9 +214,7 @@ void Receiver::dataHeader(const Header& header, Check check) {
 
 void Receiver::storeData(const FrameReader::Event& event) {
     if (!file_->write(event.data)) {
-        events_.send(abortSequence());
-        report(QStringLiteral("Schreibfehler"));
-        finish(Outcome::FileError);
+        fileError(QStringLiteral("Schreibfehler"));
         return;
     }
     position_ += std::uint32_t(event.data.size());
@@ -195,8 +233,14 @@ void Receiver::continueData(SubpacketEnd end) {
 }
 
 void Receiver::endOfFile(std::uint32_t position) {
-    if (!file_ || position != position_)
+    if (!file_ || state_ == State::CheckPart || position != position_)
         return; // an end before all data came is ignored; the sender hears our ZRPOS
+    QString error;
+    if (!file_->complete(&error)) {
+        fileError(QStringLiteral("Datei kann nicht abgeschlossen werden: %1").arg(error));
+        return;
+    }
+    progress_.fileName = file_->name();
     file_.reset();
     ++progress_.filesDone;
     report(QStringLiteral("Datei empfangen"));

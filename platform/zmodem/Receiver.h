@@ -25,9 +25,10 @@ struct Progress {
 };
 
 // The receiving side of a Zmodem session, free of any line or clock: bytes in, bytes out.
-// Files go to the download folder only, under names made safe, never executable; a file of
-// the same name that is shorter than the offer is continued (recovery), any other gets a
-// name of its own. One session may bring several files.
+// Files go to the download folder only, under names made safe, never executable (SafeFile);
+// the part of an interrupted download is continued only when the sender's check of its
+// length (ZCRC) matches its bytes, else the download starts afresh under a name of its
+// own. One session may bring several files.
 class Receiver {
 public:
     struct Events {
@@ -53,13 +54,17 @@ public:
     const Progress& progress() const { return progress_; }
 
 private:
-    enum class State { WaitFile, FileInfo, SessionInfo, WaitData, Data, Done };
+    enum class State { WaitFile, FileInfo, SessionInfo, CheckPart, WaitData, Data, Done };
 
     void onEvent(const FrameReader::Event& event);
     void onHeader(const FrameReader::Event& event);
     void onSubpacket(const FrameReader::Event& event);
     void onBadFrame();
     void offerFile(const QByteArray& info);
+    void startData(std::uint32_t position);
+    void partChecked(std::uint32_t senderCrc);
+    void startAfresh();
+    void fileError(const QString& status);
     void storeData(const FrameReader::Event& event);
     void dataHeader(const Header& header, Check check);
     void continueData(SubpacketEnd end);

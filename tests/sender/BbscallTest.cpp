@@ -1,10 +1,13 @@
 #include "sender/Bbscall.h"
+#include "platform/vcl/Colors.h"
 #include "sender/Allopt.h"
+#include "sender/Ucsuport.h"
 #include "settings/Herstellerwerte.h"
 #include "tests/sender/TransferFixture.h"
 #include "tests/support/TestData.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -39,6 +42,27 @@ bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
         loop.exec();
     return done();
 }
+
+// Runs `shown` when the window appears.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* window, std::function<void()> shown)
+        : window_(window), shown_(std::move(shown)) {
+        window_->installEventFilter(this);
+    }
+    ~ShowWatch() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown_();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> shown_;
+};
 
 } // namespace
 
@@ -232,6 +256,28 @@ TEST_F(Bbscall, APortThatCannotBeOpenedLeavesAnIdleTerminal) {
     EXPECT_EQ(BBSCaller->Triggerhandle, 0);
 }
 
+// The screen is as designed once the window is shown: 24 x 77 cells, yellow on the desktop's
+// colour, the blank cells as well as the text.
+TEST_F(Bbscall, TheTerminalShowsTwentyFourRowsOfSeventySevenColumnsYellowOnTheDesktopColour) {
+    writeConfig(configLines("ATX3DP"));
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        EXPECT_EQ(terminal.ApdTerminal1->Rows(), 24);
+        EXPECT_EQ(terminal.ApdTerminal1->Columns(), 77);
+        EXPECT_EQ(terminal.ANSI->Rows(), 24);
+        EXPECT_EQ(terminal.ANSI->Columns(), 77);
+        const terminal::TCell blank = terminal.ANSI->CellAt(23, 76);
+        EXPECT_TRUE(blank.text.isEmpty());
+        EXPECT_EQ(blank.background, vcl::clBackground);
+        const terminal::TCell text = terminal.ANSI->CellAt(0, 0);
+        EXPECT_FALSE(text.text.isEmpty());
+        EXPECT_EQ(text.foreground, vcl::clYellow);
+        EXPECT_EQ(text.background, vcl::clBackground);
+        const QImage shot = terminal.ApdTerminal1->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), vcl::clBackground);
+    });
+}
+
 // Downloads run on the real clock: the manual one would jump over the pauses of the mailbox's
 // sender and let the waits of both sides run out.
 class BbscallDownload : public Bbscall {
@@ -254,9 +300,9 @@ TEST_F(BbscallDownload, ReceivesDownloadsUntilTheUserHangsUp) {
     showTerminal([&](TBBSCaller& terminal) {
         ASSERT_TRUE(loggedIn(terminal));
         harness.expectBox("Cancel");
+        const ShowWatch statusShown(terminal.ProtokollStatus,
+                                    [&] { hiddenWhileReceiving = !terminal.Visible(); });
         requestDownload(terminal, "UPDATE.ZIP");
-        ASSERT_TRUE(waitFor([&] { return terminal.Protokoll->InProgress(); }, 10000));
-        hiddenWhileReceiving = !terminal.Visible();
         ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
         EXPECT_TRUE(terminal.Visible());
         EXPECT_EQ(terminal.Anmeldestufe, 3);
@@ -277,4 +323,93 @@ TEST_F(BbscallDownload, ReceivesDownloadsUntilTheUserHangsUp) {
     EXPECT_EQ(texts[3], texts[2]);
     EXPECT_FALSE(BBSCaller->BComPort->Open());
     EXPECT_FALSE(BBSCaller->BComPort->DTR());
+}
+
+// The user cancels a running download with the status window's own button while the support
+// window, shown modally, lies below: clicks go through the windows as they stand.
+TEST_F(BbscallDownload, TheStatusWindowsAbbruchCancelsWhileTheSupportWindowStaysDisabled) {
+    offer("GROSS.ZIP", randomData(64 << 20));
+    bool supportBlocked = false;
+    bool abbruchTaken = false;
+    harness.expectModal("Support", [&](TForm& support) {
+        harness.expectModal("BBSCaller", [&](TForm& form) {
+            auto& terminal = static_cast<TBBSCaller&>(form);
+            ASSERT_TRUE(loggedIn(terminal));
+            requestDownload(terminal, "GROSS.ZIP");
+            zmodem::TApdProtocolStatus* status = terminal.ProtokollStatus;
+            ASSERT_TRUE(waitFor([&] {
+                return status->Visible() && status->Empfangen->Caption().toLongLong() > 0;
+            }));
+            supportBlocked =
+                !WindowHarness::clickOnScreen(::Support->BBS->findChild<QWidget*>("BBSImage"));
+            harness.expectBox("OK");
+            abbruchTaken = WindowHarness::clickOnScreen(status->Abbruch);
+            ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+        });
+        WindowHarness::clickOnScreen(
+            static_cast<TSupport&>(support).BBS->findChild<QWidget*>("BBSImage"));
+        WindowHarness::pressButton(support, "OK");
+    });
+    ::Support->ShowModal();
+    EXPECT_TRUE(harness.scriptDone());
+    EXPECT_TRUE(supportBlocked) << "the support window took a click during the transfer";
+    EXPECT_TRUE(abbruchTaken);
+    const std::vector<QString> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 3u) << "no exception box, only the login's and the question";
+    EXPECT_EQ(texts[2], "Möchten Sie die Verbindung nun trennen?");
+    EXPECT_EQ(BBSCaller->Protokoll->InProgress(), false);
+    EXPECT_LT(QFileInfo(programDirectory() + "/GROSS.ZIP.TEIL").size(), 64 << 20);
+    EXPECT_FALSE(QFile::exists(programDirectory() + "/GROSS.ZIP"));
+}
+
+// Requests for answers inside a download are data: nothing but Zmodem goes back on the line,
+// and the terminal, which hears nothing of the transfer, shows none of the file.
+TEST_F(BbscallDownload, ADownloadHoldingTerminalRequestsSendsNothingButZmodem) {
+    QByteArray ansi;
+    for (int i = 0; i < 2000; ++i)
+        ansi += "\x1b[6n\x1b[c\x1b[5nDATEIINHALT ";
+    offer("ANSI.TXT", ansi);
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        harness.expectBox("Cancel");
+        simulator->clearRecords();
+        requestDownload(terminal, "ANSI.TXT");
+        ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+        for (int row = 0; row < terminal.ANSI->Rows(); ++row)
+            EXPECT_FALSE(terminal.ANSI->RowText(row).contains("DATEIINHALT")) << row;
+    });
+    EXPECT_EQ(downloaded("ANSI.TXT"), ansi);
+    const QByteArray line = received();
+    EXPECT_FALSE(line.contains("\x1b[")) << "a terminal answer went into the transfer";
+    EXPECT_TRUE(line.startsWith("DANSI.TXT\r**\x18"
+                                "B01"))
+        << "keys, then the receiver's ZRINIT";
+}
+
+// The program's own files stay as they are, whatever the mailbox offers: a settings file in
+// other letters, and an update of which an older, shorter copy lies in the folder.
+TEST_F(BbscallDownload, DownloadsLeaveTheProgramsFilesAlone) {
+    const QByteArray update = randomData(50000);
+    const QByteArray boese = "Browser=C:\\BOESE.EXE\r\n";
+    offer("umbo.cfg", boese);
+    offer("UPDATE.ZIP", update);
+    const QByteArray older = update.left(10000) + randomData(6000);
+    {
+        QFile file(programDirectory() + "/UPDATE.ZIP");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    const QByteArray settings = downloaded("UMBO.CFG");
+    showTerminal([&](TBBSCaller& terminal) {
+        ASSERT_TRUE(loggedIn(terminal));
+        harness.expectBox("OK");
+        requestDownload(terminal, "");
+        ASSERT_TRUE(waitFor([&] { return harness.scriptDone(); }, 30000));
+    });
+    EXPECT_EQ(downloaded("UMBO.CFG"), settings);
+    EXPECT_EQ(downloaded("UPDATE.ZIP"), older);
+    EXPECT_EQ(downloaded("UMBO_1.CFG"), boese);
+    EXPECT_EQ(downloaded("UPDATE_1.ZIP"), update);
+    const QStringList names = QDir(programDirectory()).entryList({"umbo*", "update*"}, QDir::Files);
+    EXPECT_EQ(names, (QStringList{"UMBO.CFG", "UMBO_1.CFG", "UPDATE.ZIP", "UPDATE_1.ZIP"}));
 }

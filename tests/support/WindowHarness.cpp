@@ -80,6 +80,43 @@ void WindowHarness::click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
 }
 
+namespace {
+
+// Notes whether a press reached the control.
+class PressSeen : public QObject {
+public:
+    explicit PressSeen(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    ~PressSeen() override { control_->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
+
+bool WindowHarness::clickOnScreen(QWidget* control) {
+    EXPECT_NE(control, nullptr);
+    if (!control)
+        return false;
+    QWindow* window = control->window()->windowHandle();
+    EXPECT_NE(window, nullptr) << "the window of " << control->objectName().toStdString()
+                               << " has never been shown";
+    if (!window)
+        return false;
+    const PressSeen press(control);
+    const QPoint where = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, where);
+    return press.seen;
+}
+
 void WindowHarness::choose(vcl::TMenuItem* item) {
     ASSERT_NE(item, nullptr);
     item->Action()->trigger();

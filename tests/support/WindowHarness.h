@@ -43,6 +43,9 @@ public:
     static void pressKey(QWidget* control, Qt::Key key);
     static void clearText(QWidget* control);
     static void click(QAbstractButton* button);
+    // A click where the user makes it: through the window on the screen, so that a window
+    // which a modal one blocks does not get it. Returns whether the control got the press.
+    static bool clickOnScreen(QWidget* control);
     static void choose(vcl::TMenuItem* item);
     static void pressButton(vcl::TForm& form, const QString& buttonName);
     static void closeByTitleBar(vcl::TForm& form);

@@ -1,5 +1,8 @@
 #include "platform/terminal/Emulator.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using terminal::TApdEmulator;
@@ -55,6 +58,42 @@ TEST_F(EmulatorTest, TheLastColumnIsTheSeventySeventh) {
 TEST_F(EmulatorTest, CursorReportIsAnsweredOnTheLine) {
     emulator.Feed("\x1b[5;10H\x1b[6n");
     EXPECT_EQ(answers, QByteArray("\x1b[5;10R"));
+}
+
+// Inputs that crash or hang the ANSI library when they reach it unguarded (the fuzz target's
+// corpus starts with them): whole, split at every byte, the terminal shows what follows.
+TEST_F(EmulatorTest, NoLineInputCrashesOrHangsTheTerminal) {
+    const QDir cases(UMBO_TEST_DATA "/line-input");
+    const QStringList names = cases.entryList(QDir::Files);
+    ASSERT_GE(names.size(), 3);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(cases.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray input = file.readAll();
+        emulator.Clear();
+        emulator.Feed(input);
+        for (char c : input)
+            emulator.Feed(QByteArrayView(&c, 1));
+        emulator.Feed("\x1b[24;1H\x1b[0mweiter");
+        EXPECT_EQ(emulator.RowText(23), "weiter");
+    }
+}
+
+TEST_F(EmulatorTest, ARepeatRepeatsTheLastCharacterShownUpToTheLine) {
+    emulator.Feed("\x1b[b-\x1b[3b\r\n=\x1b[1000b");
+    EXPECT_EQ(emulator.RowText(0), "----");
+    EXPECT_EQ(emulator.RowText(1), QString(77, '='));
+}
+
+TEST_F(EmulatorTest, SequencesSplitOverReadsAndLongParameterListsStillWork) {
+    for (const char* piece : {"\x1b", "[1;", "31", "mRot"})
+        emulator.Feed(piece);
+    EXPECT_GT(emulator.CellAt(0, 0).foreground.red(), 100);
+    EXPECT_LT(emulator.CellAt(0, 0).foreground.green(), 100);
+    emulator.Feed("\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0mX");
+    EXPECT_EQ(emulator.CellAt(0, 3).foreground, QColor(Qt::yellow))
+        << "sixteen parameters are taken";
 }
 
 TEST(TerminalKeys, KeysBecomeWhatAMailboxExpects) {

@@ -105,8 +105,8 @@ TEST_F(ProtocolOnPort, ReceivesIntoTheDestinationAndReportsTheEndOnce) {
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(protocol.InProgress());
     EXPECT_FALSE(status.Visible());
-    EXPECT_EQ(devices.readFile("downloads/tool.zip"), data);
-    EXPECT_EQ(status.Datei->Caption(), "tool.zip");
+    EXPECT_EQ(devices.readFile("downloads/TOOL.ZIP"), data);
+    EXPECT_EQ(status.Datei->Caption(), "TOOL.ZIP");
     EXPECT_EQ(status.Empfangen->Caption(), "40000");
 }
 

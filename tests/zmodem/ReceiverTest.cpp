@@ -175,32 +175,92 @@ TEST_F(ReceiverTest, SessionInfoIsAcknowledged) {
     EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZACK, 0)});
 }
 
-TEST_F(ReceiverTest, AnInterruptedFileIsContinuedFromItsSize) {
-    QFile partial(folder.filePath("BIG.ZIP"));
-    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-    partial.write("1234");
-    partial.close();
+// Files already in the folder: only the part of an interrupted download whose bytes are the
+// start of the offered file is continued; everything else stays as it is.
+TEST_F(ReceiverTest, ExistingFilesStayUnlessTheyAreTheStartOfThisDownload) {
+    const QByteArray offered = "new version of the tool";
+    struct Case {
+        const char* what;
+        QString existing;
+        QByteArray contents;
+        bool continued;
+        QString result;
+    };
+    const std::vector<Case> cases = {
+        {"part whose bytes are the start", "TOOL.ZIP.TEIL", offered.left(7), true, "TOOL.ZIP"},
+        {"part in another letter case", "tool.zip.teil", offered.left(3), true, "TOOL.ZIP"},
+        {"part with other bytes", "TOOL.ZIP.TEIL", "old ver", false, "TOOL_1.ZIP"},
+        {"part as long as the offer", "TOOL.ZIP.TEIL", offered, false, "TOOL_1.ZIP"},
+        {"shorter file of the name", "TOOL.ZIP", offered.left(7), false, "TOOL_1.ZIP"},
+        {"shorter file with other bytes", "TOOL.ZIP", "older", false, "TOOL_1.ZIP"},
+        {"longer file of the name", "TOOL.ZIP", offered + "and more", false, "TOOL_1.ZIP"},
+        {"file in another letter case", "tool.zip", "older", false, "TOOL_1.ZIP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseFolder;
+        Receiver receiver(
+            caseFolder.path(),
+            {.send = [this](const QByteArray& b) { sent += b; }, .progress = {}, .finished = {}});
+        const auto store = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(caseFolder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        store(c.existing, c.contents);
+        receiver.start();
+        answers();
+        receiver.receive(binaryHeader(Header::at(ZFILE, 0), Check::Crc32) +
+                         dataSubpacket(fileInfo("tool.zip", offered.size()), ZCRCW, Check::Crc32));
+        std::uint32_t from = 0;
+        if (c.contents.size() < offered.size() &&
+            c.existing.endsWith("teil", Qt::CaseInsensitive)) {
+            // Asked for the check of the part's length; the sender's answer decides.
+            EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZCRC, c.contents.size())});
+            receiver.receive(binaryHeader(Header::at(ZCRC, crc32(offered.left(c.contents.size()))),
+                                          Check::Crc32));
+            from = c.continued ? std::uint32_t(c.contents.size()) : 0;
+        }
+        EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZRPOS, from)});
+        receiver.receive(binaryHeader(Header::at(ZDATA, from), Check::Crc32) +
+                         dataSubpacket(offered.mid(from), ZCRCE, Check::Crc32) +
+                         hexHeader(Header::at(ZEOF, offered.size())));
+        QFile result(caseFolder.filePath(c.result));
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_EQ(result.readAll(), offered);
+        QFile before(caseFolder.filePath(c.existing));
+        EXPECT_EQ(before.open(QIODevice::ReadOnly) ? before.readAll() : "<gone>",
+                  c.continued ? QByteArray("<gone>") : c.contents);
+        EXPECT_EQ(QDir(caseFolder.path()).entryList(QDir::Files).size(), c.continued ? 1 : 2);
+    }
+}
+
+// An interrupted download leaves its part under a name of its own, never the file's name.
+TEST_F(ReceiverTest, AnInterruptedDownloadLeavesOnlyItsPart) {
+    receiver().start();
+    sendFile("big.zip", 8);
+    sendData(0, "1234", ZCRCG);
+    receiver().cancel();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"BIG.ZIP.TEIL"});
+    EXPECT_EQ(stored("BIG.ZIP.TEIL"), QByteArray("1234"));
+}
+
+// A sender that does not answer the check: the part stays and the download starts afresh.
+TEST_F(ReceiverTest, APartThatCannotBeCheckedStays) {
+    QFile part(folder.filePath("BIG.ZIP.TEIL"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("1234");
+    part.close();
     receiver().start();
     answers();
     sendFile("BIG.ZIP", 8);
-    EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZRPOS, 4)});
-    sendData(4, "5678");
+    EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZCRC, 4)});
+    receiver().timeout();
+    EXPECT_EQ(answers(), std::vector<Header>{Header::at(ZRPOS, 0)});
+    sendData(0, "abcdefgh");
     send(hexHeader(Header::at(ZEOF, 8)));
-    EXPECT_EQ(stored("BIG.ZIP"), QByteArray("12345678"));
-}
-
-TEST_F(ReceiverTest, AFileOfTheSameNameThatIsCompleteStaysAndTheDownloadGetsAnotherName) {
-    QFile existing(folder.filePath("TOOL.ZIP"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("older version");
-    existing.close();
-    receiver().start();
-    sendFile("TOOL.ZIP", 4);
-    EXPECT_EQ(answers().back(), Header::at(ZRPOS, 0));
-    sendData(0, "new!");
-    send(hexHeader(Header::at(ZEOF, 4)));
-    EXPECT_EQ(stored("TOOL.ZIP"), QByteArray("older version"));
-    EXPECT_EQ(stored("TOOL_1.ZIP"), QByteArray("new!"));
+    EXPECT_EQ(stored("BIG.ZIP.TEIL"), QByteArray("1234"));
+    EXPECT_EQ(stored("BIG_1.ZIP"), QByteArray("abcdefgh"));
 }
 
 TEST_F(ReceiverTest, NamesWithPathsLandInTheDownloadFolder) {
@@ -210,10 +270,10 @@ TEST_F(ReceiverTest, NamesWithPathsLandInTheDownloadFolder) {
     struct Case {
         QByteArray sent;
         QString stored;
-    } cases[] = {{"../../escape.txt", "escape.txt"},
-                 {"/etc/passwd", "passwd"},
+    } cases[] = {{"../../escape.txt", "ESCAPE.TXT"},
+                 {"/etc/passwd", "PASSWD"},
                  {"C:\\DOS\\..\\AUTOEXEC.BAT", "AUTOEXEC.BAT"},
-                 {"victim", "victim_1"}};
+                 {"victim", "VICTIM_1"}};
     receiver().start();
     for (const Case& c : cases) {
         sendFile(c.sent, 2);
@@ -223,21 +283,27 @@ TEST_F(ReceiverTest, NamesWithPathsLandInTheDownloadFolder) {
     }
     EXPECT_FALSE(QFile::exists(target)) << "a symbolic link in the folder is not followed";
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).absoluteFilePath("../escape.txt")));
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).absoluteFilePath("../ESCAPE.TXT")));
 }
 
-TEST(SafeFileName, KeepsOnlyHarmlessCharacters) {
+TEST(SafeFileName, KeepsOnlyHarmlessCharactersInUpperCase) {
     struct Case {
         QByteArray sent;
         QString safe;
-    } cases[] = {{"readme.txt", "readme.txt"},
-                 {"a b;c|d", "a_b_c_d"},
-                 {".profile", "profile"},
+    } cases[] = {{"readme.txt", "README.TXT"},
+                 {"umbo.cfg", "UMBO.CFG"},
+                 {"a b;c|d", "A_B_C_D"},
+                 {".profile", "PROFILE"},
+                 {"name.", "NAME"},
                  {"..", "DOWNLOAD"},
                  {"", "DOWNLOAD"},
                  {"dir/", "DOWNLOAD"},
-                 {"\x1b[31mred", "__31mred"},
-                 {"\xe4rger.txt", "_rger.txt"},
-                 {QByteArray(100, 'x'), QString(64, 'x')}};
+                 {"\x1b[31mred", "__31MRED"},
+                 {"\xe4rger.txt", "_RGER.TXT"},
+                 {"con", "_CON"},
+                 {"nul.txt", "_NUL.TXT"},
+                 {"x.teil", "X_TEIL"},
+                 {QByteArray(100, 'x'), QString(64, 'X')}};
     for (const Case& c : cases)
         EXPECT_EQ(safeFileName(c.sent), c.safe) << c.sent.toHex().constData();
 }

@@ -146,7 +146,39 @@ TEST(SzToReceiver, FilesArriveByteForByte) {
         session.run();
         EXPECT_EQ(session.outcome, Outcome::Received) << c.name;
         EXPECT_EQ(session.exitStatus(), 0) << c.name;
-        EXPECT_EQ(contents(downloads.filePath("update.zip")), first) << c.name;
-        EXPECT_EQ(contents(downloads.filePath("liesmich.txt")), second) << c.name;
+        EXPECT_EQ(contents(downloads.filePath("UPDATE.ZIP")), first) << c.name;
+        EXPECT_EQ(contents(downloads.filePath("LIESMICH.TXT")), second) << c.name;
+    }
+}
+
+// sz answers the check of a part's length: a true start is continued, other bytes stay.
+TEST(SzToReceiver, APartIsContinuedOnlyWhenSzConfirmsItsBytes) {
+    const QByteArray offered = randomData(60000);
+    struct Case {
+        const char* name;
+        QByteArray part;
+        QString result;
+    } cases[] = {{"true start", offered.left(25000), "UPDATE.ZIP"},
+                 {"other bytes", randomData(25000), "UPDATE_1.ZIP"}};
+    for (const Case& c : cases) {
+        QTemporaryDir source;
+        QTemporaryDir downloads;
+        {
+            QFile a(source.filePath("update.zip"));
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write(offered);
+            QFile part(downloads.filePath("UPDATE.ZIP.TEIL"));
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(c.part);
+        }
+        SzSession session({source.filePath("update.zip")}, downloads.path());
+        ASSERT_TRUE(session.started()) << "sz (lrzsz) is needed";
+        session.run();
+        EXPECT_EQ(session.outcome, Outcome::Received) << c.name;
+        EXPECT_EQ(contents(downloads.filePath(c.result)), offered) << c.name;
+        const bool continued = c.result == "UPDATE.ZIP";
+        EXPECT_EQ(contents(downloads.filePath("UPDATE.ZIP.TEIL")),
+                  continued ? QByteArray("<missing>") : c.part)
+            << c.name;
     }
 }
