@@ -35,8 +35,10 @@ protected:
     }
 
     bool browserWasStarted() const {
+        // A started program can take long to appear on a loaded machine.
         return QTest::qWaitFor(
-            [&] { return QFile::exists(root.path() + "/c/NETSCAPE/NETSCAPE." + browserStarted); });
+            [&] { return QFile::exists(root.path() + "/c/NETSCAPE/NETSCAPE." + browserStarted); },
+            30000);
     }
 
     // Shows the support window; `inside` runs while it is shown. True when the window

@@ -184,7 +184,9 @@ TEST_F(Pages, TheGeneralOptionsPageHoldsOneNetworkAndShowsTheDesignValues) {
     EXPECT_FALSE(Allgeinst->EPlusButton->isEnabled());
     EXPECT_TRUE(Allgeinst->Scallbutton->isHidden());
     EXPECT_EQ(Allgeinst->Anhangedit->Text(), "Umbo-Mail 0.1");
+    Allgeinst->Show();
     WindowHarness::click(Allgeinst->TelekomD1);
+    Allgeinst->Hide();
     EXPECT_TRUE(Allgeinst->TelekomD1->Checked());
     EXPECT_FALSE(Allgeinst->D2Button->Checked());
 }

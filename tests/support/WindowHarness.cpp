@@ -72,14 +72,6 @@ void WindowHarness::clearText(QWidget* control) {
     QTest::keyClick(control, Qt::Key_Delete);
 }
 
-void WindowHarness::click(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    // Check boxes and radio buttons react to a click on their mark or caption only.
-    const bool marked = button->inherits("QRadioButton") || button->inherits("QCheckBox");
-    const QPoint where = marked ? QPoint(6, button->height() / 2) : button->rect().center();
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
-}
-
 namespace {
 
 // Notes whether a press reached the control.
@@ -100,9 +92,9 @@ private:
     QWidget* control_;
 };
 
-} // namespace
-
-bool WindowHarness::clickOnScreen(QWidget* control) {
+// The click goes to the window on the screen at the control's place, as the user's does, so
+// that a window which a modal one blocks does not get it.
+bool clickInWindow(QWidget* control, QPoint where) {
     EXPECT_NE(control, nullptr);
     if (!control)
         return false;
@@ -112,9 +104,22 @@ bool WindowHarness::clickOnScreen(QWidget* control) {
     if (!window)
         return false;
     const PressSeen press(control);
-    const QPoint where = window->mapFromGlobal(control->mapToGlobal(control->rect().center()));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, where);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      window->mapFromGlobal(control->mapToGlobal(where)));
     return press.seen;
+}
+
+} // namespace
+
+void WindowHarness::click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    // Check boxes and radio buttons react to a click on their mark or caption only.
+    const bool marked = button->inherits("QRadioButton") || button->inherits("QCheckBox");
+    clickInWindow(button, marked ? QPoint(6, button->height() / 2) : button->rect().center());
+}
+
+bool WindowHarness::clickOnScreen(QWidget* control) {
+    return clickInWindow(control, control ? control->rect().center() : QPoint());
 }
 
 void WindowHarness::choose(vcl::TMenuItem* item) {

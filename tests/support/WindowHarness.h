@@ -42,9 +42,10 @@ public:
     static void type(QWidget* control, const QString& text);
     static void pressKey(QWidget* control, Qt::Key key);
     static void clearText(QWidget* control);
+    // Clicks where the user makes them: through the window on the screen, so that a window
+    // which a modal one blocks does not get them. clickOnScreen returns whether the control
+    // got the press.
     static void click(QAbstractButton* button);
-    // A click where the user makes it: through the window on the screen, so that a window
-    // which a modal one blocks does not get it. Returns whether the control got the press.
     static bool clickOnScreen(QWidget* control);
     static void choose(vcl::TMenuItem* item);
     static void pressButton(vcl::TForm& form, const QString& buttonName);
