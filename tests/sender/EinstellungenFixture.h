@@ -43,12 +43,19 @@ protected:
 
     void showOptions(WindowHarness::Action action) {
         harness.expectModal("AllgemeineOptionen", std::move(action));
-        WindowHarness::choose(Userdialog->Allgemein1);
+        chooseInMainWindow(Userdialog->Allgemein1);
     }
 
     void showModem(WindowHarness::Action action) {
         harness.expectModal("ModemSetup", std::move(action));
-        WindowHarness::choose(Userdialog->Modem1);
+        chooseInMainWindow(Userdialog->Modem1);
+    }
+
+    // The settings windows are opened from the main window's menus, as the user opens them.
+    static void chooseInMainWindow(vcl::TMenuItem* item) {
+        if (!Userdialog->isVisible())
+            Userdialog->Show();
+        WindowHarness::choose(item);
     }
 
     static void press(vcl::TForm& form, const QString& button) {

@@ -80,8 +80,7 @@ protected:
             schreibe([&form] { press(form, "Uebernehmen"); });
             press(form, "OK");
         });
-        WindowHarness::choose(fenster == "ModemSetup" ? Userdialog->Modem1
-                                                      : Userdialog->Allgemein1);
+        chooseInMainWindow(fenster == "ModemSetup" ? Userdialog->Modem1 : Userdialog->Allgemein1);
     }
 
     void nachrichtSpeichern(const QString& name) {

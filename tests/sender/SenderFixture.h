@@ -54,7 +54,7 @@ protected:
             inMain(main);
             main.Close();
         });
-        Startinfo->OKClick(Startinfo->OK);
+        WindowHarness::click(Startinfo->OK);
     }
 
     QTemporaryDir root;

@@ -12,7 +12,7 @@ class MainWindow : public SenderFixture {
 protected:
     void SetUp() override {
         SenderFixture::SetUp();
-        Userdialog->FormShow(Userdialog);
+        Userdialog->Show();
     }
 };
 
@@ -90,13 +90,11 @@ TEST_F(MainWindow, NetworkButtonsSetThePrefix) {
 }
 
 TEST_F(MainWindow, UserClickOnANetworkButton) {
-    Userdialog->Show();
     WindowHarness::click(Userdialog->Telekombutton);
     EXPECT_EQ(Userdialog->Netznummer->Caption(), "0171-");
     EXPECT_FALSE(Userdialog->Mannesmannbutton->Checked());
     WindowHarness::click(Userdialog->EPlusButton);
     EXPECT_EQ(Userdialog->Netznummer->Caption(), "0171-");
-    Userdialog->Hide();
 }
 
 TEST_F(MainWindow, MenusCarryTheirCaptionsShortcutsAndStates) {
@@ -156,6 +154,7 @@ TEST_F(MainWindow, PhoneBookPickWithoutNetworkReportsAndStillTakesTheNumber) {
 }
 
 TEST_F(MainWindow, EndeEndsTheModalShowing) {
+    Userdialog->Hide();
     harness.expectModal("Userdialog", [](TForm&) { WindowHarness::click(Userdialog->Ende); });
     EXPECT_EQ(Userdialog->ShowModal(), mrCancel);
 }

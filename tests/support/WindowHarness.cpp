@@ -1,6 +1,9 @@
 #include "tests/support/WindowHarness.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWindow>
 
@@ -103,6 +106,9 @@ bool clickInWindow(QWidget* control, QPoint where) {
                                << " has never been shown";
     if (!window)
         return false;
+    if (window->isVisible() && !QTest::qWaitForWindowExposed(window))
+        ADD_FAILURE() << "the window of " << control->objectName().toStdString()
+                      << " does not appear";
     const PressSeen press(control);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       window->mapFromGlobal(control->mapToGlobal(where)));
@@ -122,9 +128,51 @@ bool WindowHarness::clickOnScreen(QWidget* control) {
     return clickInWindow(control, control ? control->rect().center() : QPoint());
 }
 
+namespace {
+
+// The menu bar or drop-down menu that shows an entry.
+QWidget* menuOf(QAction* action) {
+    for (QObject* holder : action->associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(holder) || qobject_cast<QMenu*>(holder))
+            return static_cast<QWidget*>(holder);
+    }
+    return nullptr;
+}
+
+QRect placeIn(QWidget* menu, QAction* action) {
+    if (auto* bar = qobject_cast<QMenuBar*>(menu))
+        return bar->actionGeometry(action);
+    return static_cast<QMenu*>(menu)->actionGeometry(action);
+}
+
+void closeOpenMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+// Opens the menus from the bar down and clicks the entry, as the user does: a hidden entry
+// cannot be reached, a disabled one does nothing, and a window that a modal one blocks takes
+// none of the clicks.
 void WindowHarness::choose(vcl::TMenuItem* item) {
     ASSERT_NE(item, nullptr);
-    item->Action()->trigger();
+    std::vector<std::pair<QWidget*, QAction*>> steps;
+    for (QAction* action = item->Action(); action;) {
+        QWidget* menu = menuOf(action);
+        ASSERT_NE(menu, nullptr) << "the entry " << item->objectName().toStdString()
+                                 << " is in no menu";
+        steps.insert(steps.begin(), {menu, action});
+        auto* dropDown = qobject_cast<QMenu*>(menu);
+        action = dropDown ? dropDown->menuAction() : nullptr;
+    }
+    for (const auto& [menu, action] : steps) {
+        const QRect place = placeIn(menu, action);
+        if (!menu->isVisible() || !action->isVisible() || place.isEmpty())
+            break;
+        clickInWindow(menu, place.center());
+    }
+    closeOpenMenus();
 }
 
 void WindowHarness::pressButton(vcl::TForm& form, const QString& buttonName) {

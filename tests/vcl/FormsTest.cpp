@@ -295,6 +295,8 @@ TEST(Menu, ShortcutsShowGermanKeyNamesAndDisabledItemsDoNothing) {
     int opened = 0;
     open->OnClick = [&](TObject*) { ++opened; };
     EXPECT_EQ(open->Action()->text(), QString::fromUtf8("Datei ö&ffnen\tStrg+F"));
+    form.SetClientSize(200, 100);
+    form.Show();
     WindowHarness::choose(open);
     open->SetEnabled(false);
     WindowHarness::choose(open);
