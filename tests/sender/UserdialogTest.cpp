@@ -166,7 +166,7 @@ TEST_F(MainWindow, InfoWindowShowsTheVersionEachTime) {
             EXPECT_EQ(Infofenster->Label3->Caption(), version);
             WindowHarness::pressButton(form, "OK");
         });
-        Userdialog->berUConnect1Click(Userdialog->berUConnect1);
+        WindowHarness::choose(Userdialog->berUConnect1);
     }
 }
 
