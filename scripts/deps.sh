@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev lrzsz
           clang libclang-rt-14-dev
-          fonts-liberation fonts-dejavu-core xvfb xauth x11-apps pkg-config libglib2.0-dev)
+          fonts-liberation fonts-dejavu-core xvfb xauth x11-apps pkg-config libglib2.0-dev
+          xdg-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
