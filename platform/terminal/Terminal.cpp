@@ -2,6 +2,7 @@
 
 #include "platform/files/Dos.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -60,11 +61,43 @@ private:
     TApdTerminal* terminal_;
 };
 
+namespace {
+
+// A screen reader meets the terminal as a terminal, and reads the screen's lines as its value.
+class TerminalAccessible : public QAccessibleWidget {
+public:
+    explicit TerminalAccessible(TApdTerminal* terminal)
+        : QAccessibleWidget(terminal, QAccessible::Terminal) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("Terminal");
+        if (kind == QAccessible::Value)
+            return static_cast<TApdTerminal*>(widget())->ScreenText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* accessibleTerminal(const QString&, QObject* object) {
+    if (auto* terminal = qobject_cast<TApdTerminal*>(object))
+        return new TerminalAccessible(terminal);
+    return nullptr;
+}
+
+void installAccessibleTerminal() {
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(accessibleTerminal);
+        return true;
+    }();
+}
+
+} // namespace
+
 TApdTerminal::TApdTerminal(QWidget* parent, const QString& name)
     : QScrollArea(parent), screen_(new TerminalScreen(this)) {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(name);
+    installAccessibleTerminal();
     setWidget(screen_);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -77,6 +110,17 @@ TApdTerminal::TApdTerminal(QWidget* parent, const QString& name)
 
 TApdTerminal::~TApdTerminal() {
     detach();
+}
+
+QString TApdTerminal::ScreenText() const {
+    if (!emulator_)
+        return {};
+    QStringList rows;
+    for (int row = 0; row < emulator_->Rows(); ++row)
+        rows.append(emulator_->RowText(row));
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows.join(u'\n');
 }
 
 void TApdTerminal::detach() {

@@ -24,6 +24,8 @@ public:
     comm::TApdComPort* ComPort() const { return port_; }
     void SetEmulator(TApdEmulator* emulator);
     TApdEmulator* Emulator() const { return emulator_; }
+    // The screen's lines without trailing blanks, up to the last that holds anything.
+    QString ScreenText() const;
 
     // The screen's size; an emulator attached later takes it as well.
     void SetSize(int rows, int columns);

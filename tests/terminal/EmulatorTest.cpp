@@ -1,5 +1,7 @@
 #include "platform/terminal/Emulator.h"
+#include "platform/terminal/Terminal.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 
@@ -111,4 +113,17 @@ TEST(TerminalKeys, KeysBecomeWhatAMailboxExpects) {
                  {Qt::Key_Shift, "", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(TApdEmulator::KeyBytes(c.key, c.text), c.bytes) << c.key;
+}
+
+TEST(TerminalAccessibility, AScreenReaderMeetsATerminalAndReadsItsScreen) {
+    TApdEmulator emulator;
+    QWidget window;
+    terminal::TApdTerminal terminal(&window, "ApdTerminal1");
+    terminal.SetEmulator(&emulator);
+    emulator.Feed("Willkommen\r\n\r\nYour handle? :");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&terminal);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Terminal);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Terminal");
+    EXPECT_EQ(reader->text(QAccessible::Value), "Willkommen\n\nYour handle? :");
 }
