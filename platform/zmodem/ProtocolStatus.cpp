@@ -13,6 +13,16 @@ QString byteCount(std::int64_t bytes) {
     return bytes < 0 ? QStringLiteral("?") : QString::number(bytes);
 }
 
+// A received name can be far wider than its row: the row shows it shortened in the middle, a
+// screen reader and the tip get it whole.
+void showFileName(TLabel* label, const QString& name) {
+    label->SetCaption(name);
+    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == name ? QString() : name);
+    label->setAccessibleName(name);
+}
+
 } // namespace
 
 TApdProtocolStatus::TApdProtocolStatus() {
@@ -26,6 +36,7 @@ TApdProtocolStatus::TApdProtocolStatus() {
                .fontPixelSize = 13});
     Protokoll = valueLabel("Protokoll", "Protokoll:", 10);
     Datei = valueLabel("Datei", "Datei:", 10 + rowHeight);
+    Datei->SetAutoSize(false);
     Groesse = valueLabel("Groesse", "Dateigröße:", 10 + 2 * rowHeight);
     Empfangen = valueLabel("Empfangen", "Empfangen:", 10 + 3 * rowHeight);
     Fehler = valueLabel("Fehler", "Fehler:", 10 + 4 * rowHeight);
@@ -56,7 +67,7 @@ void TApdProtocolStatus::ShowTransfer(const QString& protocolName) {
 }
 
 void TApdProtocolStatus::UpdateDisplay(const Progress& progress) {
-    Datei->SetCaption(progress.fileName);
+    showFileName(Datei, progress.fileName);
     Groesse->SetCaption(byteCount(progress.fileSize));
     Empfangen->SetCaption(byteCount(progress.bytesReceived));
     Fehler->SetCaption(QString::number(progress.errors));
