@@ -1,5 +1,7 @@
 #include "platform/zmodem/ProtocolStatus.h"
 
+#include <QCloseEvent>
+
 namespace zmodem {
 
 using namespace vcl;
@@ -49,6 +51,13 @@ TApdProtocolStatus::TApdProtocolStatus() {
         if (OnCancel)
             OnCancel();
     };
+}
+
+// The window system's close request cancels as Abbruch does: a transfer without its window
+// could be cancelled by nothing, and the windows below it would take input again.
+void TApdProtocolStatus::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Abbruch->Click();
 }
 
 TLabel* TApdProtocolStatus::valueLabel(const QString& name, const QString& title, int top) {
