@@ -15,14 +15,14 @@ QString byteCount(std::int64_t bytes) {
     return bytes < 0 ? QStringLiteral("?") : QString::number(bytes);
 }
 
-// A received name can be far wider than its row: the row shows it shortened in the middle, a
-// screen reader and the tip get it whole.
-void showFileName(TLabel* label, const QString& name) {
-    label->SetCaption(name);
-    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width());
+// A value can be far wider than its row (a received name, a system's error text): the row shows
+// it shortened, a screen reader and the tip get it whole.
+void showValue(TLabel* label, const QString& value, Qt::TextElideMode shortening) {
+    label->SetCaption(value);
+    const QString shown = label->fontMetrics().elidedText(value, shortening, label->width());
     label->setText(shown);
-    label->setToolTip(shown == name ? QString() : name);
-    label->setAccessibleName(name);
+    label->setToolTip(shown == value ? QString() : value);
+    label->setAccessibleName(value);
 }
 
 } // namespace
@@ -38,11 +38,12 @@ TApdProtocolStatus::TApdProtocolStatus() {
                .fontPixelSize = 13});
     Protokoll = valueLabel("Protokoll", "Protokoll:", 10);
     Datei = valueLabel("Datei", "Datei:", 10 + rowHeight);
-    Datei->SetAutoSize(false);
     Groesse = valueLabel("Groesse", "Dateigröße:", 10 + 2 * rowHeight);
     Empfangen = valueLabel("Empfangen", "Empfangen:", 10 + 3 * rowHeight);
     Fehler = valueLabel("Fehler", "Fehler:", 10 + 4 * rowHeight);
     Zustand = valueLabel("Zustand", "Status:", 10 + 5 * rowHeight);
+    for (TLabel* shortened : {Datei, Zustand})
+        shortened->SetAutoSize(false);
     Fortschritt = new TGauge(Client(), "Fortschritt");
     SetBounds(Fortschritt, 10, 145, 360, 20);
     Abbruch = new TButton(Client(), "Abbruch", "&Abbruch");
@@ -76,11 +77,11 @@ void TApdProtocolStatus::ShowTransfer(const QString& protocolName) {
 }
 
 void TApdProtocolStatus::UpdateDisplay(const Progress& progress) {
-    showFileName(Datei, progress.fileName);
+    showValue(Datei, progress.fileName, Qt::ElideMiddle);
     Groesse->SetCaption(byteCount(progress.fileSize));
     Empfangen->SetCaption(byteCount(progress.bytesReceived));
     Fehler->SetCaption(QString::number(progress.errors));
-    Zustand->SetCaption(progress.status);
+    showValue(Zustand, progress.status, Qt::ElideRight);
     const bool sized = progress.fileSize > 0;
     Fortschritt->SetRange(0, 100);
     Fortschritt->SetProgress(
