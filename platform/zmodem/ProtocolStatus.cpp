@@ -1,5 +1,7 @@
 #include "platform/zmodem/ProtocolStatus.h"
 
+#include <QCloseEvent>
+
 namespace zmodem {
 
 using namespace vcl;
@@ -11,6 +13,16 @@ constexpr int rowHeight = 22;
 
 QString byteCount(std::int64_t bytes) {
     return bytes < 0 ? QStringLiteral("?") : QString::number(bytes);
+}
+
+// A value can be far wider than its row (a received name, a system's error text): the row shows
+// it shortened, a screen reader and the tip get it whole.
+void showValue(TLabel* label, const QString& value, Qt::TextElideMode shortening) {
+    label->SetCaption(value);
+    const QString shown = label->fontMetrics().elidedText(value, shortening, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == value ? QString() : value);
+    label->setAccessibleName(value);
 }
 
 } // namespace
@@ -30,6 +42,8 @@ TApdProtocolStatus::TApdProtocolStatus() {
     Empfangen = valueLabel("Empfangen", "Empfangen:", 10 + 3 * rowHeight);
     Fehler = valueLabel("Fehler", "Fehler:", 10 + 4 * rowHeight);
     Zustand = valueLabel("Zustand", "Status:", 10 + 5 * rowHeight);
+    for (TLabel* shortened : {Datei, Zustand})
+        shortened->SetAutoSize(false);
     Fortschritt = new TGauge(Client(), "Fortschritt");
     SetBounds(Fortschritt, 10, 145, 360, 20);
     Abbruch = new TButton(Client(), "Abbruch", "&Abbruch");
@@ -38,6 +52,13 @@ TApdProtocolStatus::TApdProtocolStatus() {
         if (OnCancel)
             OnCancel();
     };
+}
+
+// The window system's close request cancels as Abbruch does: a transfer without its window
+// could be cancelled by nothing, and the windows below it would take input again.
+void TApdProtocolStatus::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Abbruch->Click();
 }
 
 TLabel* TApdProtocolStatus::valueLabel(const QString& name, const QString& title, int top) {
@@ -56,11 +77,11 @@ void TApdProtocolStatus::ShowTransfer(const QString& protocolName) {
 }
 
 void TApdProtocolStatus::UpdateDisplay(const Progress& progress) {
-    Datei->SetCaption(progress.fileName);
+    showValue(Datei, progress.fileName, Qt::ElideMiddle);
     Groesse->SetCaption(byteCount(progress.fileSize));
     Empfangen->SetCaption(byteCount(progress.bytesReceived));
     Fehler->SetCaption(QString::number(progress.errors));
-    Zustand->SetCaption(progress.status);
+    showValue(Zustand, progress.status, Qt::ElideRight);
     const bool sized = progress.fileSize > 0;
     Fortschritt->SetRange(0, 100);
     Fortschritt->SetProgress(

@@ -31,6 +31,9 @@ public:
 
     std::function<void()> OnCancel;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     vcl::TLabel* valueLabel(const QString& name, const QString& title, int top);
 };

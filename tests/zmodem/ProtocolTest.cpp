@@ -1,5 +1,6 @@
 #include "platform/zmodem/Protocol.h"
 #include "tests/support/TestDevices.h"
+#include "tests/support/WindowHarness.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,5 +116,14 @@ TEST_F(ProtocolOnPort, TheStatusWindowsCancelEndsTheTransfer) {
     status.Abbruch->Click();
     waitForFinish();
     EXPECT_EQ(finishCode, ecCancelRequested);
+    EXPECT_FALSE(status.Visible());
+}
+
+TEST_F(ProtocolOnPort, ClosingTheStatusWindowByItsTitleBarCancelsTheTransfer) {
+    protocol.StartReceive();
+    WindowHarness::closeByTitleBar(status);
+    waitForFinish();
+    EXPECT_EQ(finishCode, ecCancelRequested);
+    EXPECT_FALSE(protocol.InProgress());
     EXPECT_FALSE(status.Visible());
 }
