@@ -5,7 +5,9 @@
 //   port      the receiver through the serial port with its status window, as the mailbox
 //             terminal uses it.
 // Each is run several times; the median wall time and the receiving side's CPU time are shown,
-// and for the program's sides their ratio to rz's. Usage: bench_zmodem [MiB] [runs]
+// and for the program's sides their ratio to rz's. Every copy is compared with the file byte
+// for byte. Exits with 1 when a copy differs or a side of the program misses the goal (at
+// most 1.2 times rz's wall time and 1.5 times its CPU). Usage: bench_zmodem [MiB] [runs]
 #include "platform/comm/ComPort.h"
 #include "platform/zmodem/Protocol.h"
 #include "platform/zmodem/ProtocolStatus.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <random>
@@ -35,6 +38,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The goal for the program's sides, next to rz's.
+constexpr double maxWallToRz = 1.2;
+constexpr double maxCpuToRz = 1.5;
 
 struct Figures {
     double wallSeconds = 0;
@@ -188,6 +195,15 @@ Figures runPort(const QString& file, const QString& downloads, const QString& de
     return {std::chrono::duration<double>(end - start).count(), cpu, cpuOf(sender)};
 }
 
+// The one file of the download holds exactly the bytes sent.
+bool receivedIntact(const QString& downloads, const QByteArray& sent) {
+    const QStringList got = QDir(downloads).entryList(QDir::Files);
+    if (got.size() != 1)
+        return false;
+    QFile file(QDir(downloads).filePath(got.front()));
+    return file.open(QIODevice::ReadOnly) && file.readAll() == sent;
+}
+
 Figures median(std::vector<Figures> runs) {
     const auto middle = [&](auto field) {
         std::vector<double> values;
@@ -215,41 +231,55 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
 
     const QString file = root.filePath("UPDATE.ZIP");
+    QByteArray data(qsizetype(mebibytes) << 20, Qt::Uninitialized);
     {
-        QFile out(file);
-        out.open(QIODevice::WriteOnly);
         std::mt19937 random(1995);
-        QByteArray data(qsizetype(mebibytes) << 20, Qt::Uninitialized);
         for (char& c : data)
             c = char(random());
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
         out.write(data);
     }
-    const auto each = [&](auto run) {
+    struct Side {
+        const char* name;
+        std::function<Figures(const QString& downloads)> run;
         std::vector<Figures> figures;
-        for (int i = 0; i < runs; ++i) {
+    };
+    std::vector<Side> sides = {
+        {"rz", [&](const QString& d) { return runRz(file, d); }, {}},
+        {"receiver", [&](const QString& d) { return runReceiver(file, d); }, {}},
+        {"port",
+         [&](const QString& d) {
+             return runPort(file, "Z:" + QDir::toNativeSeparators(d).replace('/', '\\'), devices);
+         },
+         {}}};
+    // Round by round, so that a change in the machine's load falls on every side alike.
+    for (int i = 0; i < runs; ++i) {
+        for (Side& side : sides) {
             QTemporaryDir downloads(root.filePath("downloadXXXXXX"));
-            figures.push_back(run(downloads.path()));
-            const QStringList got = QDir(downloads.path()).entryList(QDir::Files);
-            if (got.size() != 1 ||
-                QFileInfo(downloads.filePath(got.front())).size() != QFileInfo(file).size()) {
-                std::fprintf(stderr, "incomplete download: %s\n", qPrintable(got.join(' ')));
-                std::exit(1);
+            side.figures.push_back(side.run(downloads.path()));
+            if (!receivedIntact(downloads.path(), data)) {
+                std::fprintf(stderr, "%s: the file did not arrive intact\n", side.name);
+                return 1;
             }
         }
-        return median(figures);
-    };
-    const Figures rz = each([&](const QString& d) { return runRz(file, d); });
-    const Figures receiver = each([&](const QString& d) { return runReceiver(file, d); });
-    const Figures port = each([&](const QString& d) {
-        return runPort(file, "Z:" + QDir::toNativeSeparators(d).replace('/', '\\'), devices);
-    });
+    }
+    const Figures rz = median(sides[0].figures);
     std::printf("%d MiB, median of %d runs   wall s   CPU s   wall/rz   CPU/rz   sz CPU s\n",
                 mebibytes, runs);
     std::printf("rz                          %7.3f  %6.3f                     %6.3f\n",
                 rz.wallSeconds, rz.cpuSeconds, rz.senderCpuSeconds);
-    for (const auto& [name, f] : {std::pair{"receiver", receiver}, std::pair{"port", port}})
-        std::printf("%-27s %7.3f  %6.3f   %6.2f   %6.2f     %6.3f\n", name, f.wallSeconds,
-                    f.cpuSeconds, f.wallSeconds / rz.wallSeconds, f.cpuSeconds / rz.cpuSeconds,
-                    f.senderCpuSeconds);
-    return 0;
+    bool behind = false;
+    for (auto side = sides.begin() + 1; side != sides.end(); ++side) {
+        const Figures f = median(side->figures);
+        const double wall = f.wallSeconds / rz.wallSeconds;
+        const double cpu = f.cpuSeconds / rz.cpuSeconds;
+        std::printf("%-27s %7.3f  %6.3f   %6.2f   %6.2f     %6.3f\n", side->name, f.wallSeconds,
+                    f.cpuSeconds, wall, cpu, f.senderCpuSeconds);
+        behind = behind || wall > maxWallToRz || cpu > maxCpuToRz;
+    }
+    if (behind)
+        std::printf("behind the goal: at most %.1f times rz's wall time and %.1f times its CPU\n",
+                    maxWallToRz, maxCpuToRz);
+    return behind ? 1 : 0;
 }
