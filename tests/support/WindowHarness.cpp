@@ -54,25 +54,49 @@ void WindowHarness::onModal(vcl::TForm& form) {
     form.SetModalResult(vcl::mrCancel);
 }
 
+namespace {
+
+// Keys go to the window on the screen, which hands them to the control that has its focus; a
+// window that a modal one blocks takes none.
+QWindow* focusedWindowOf(QWidget* control) {
+    QWindow* window = control->window()->windowHandle();
+    EXPECT_NE(window, nullptr) << "the window of " << control->objectName().toStdString()
+                               << " has never been shown";
+    if (window)
+        control->setFocus();
+    return window;
+}
+
+void sendKey(QWindow* window, QTest::KeyAction action, Qt::Key key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::sendKeyEvent(action, window, key, text, modifiers);
+}
+
+} // namespace
+
 void WindowHarness::type(QWidget* control, const QString& text) {
-    control->setFocus();
+    QWindow* window = focusedWindowOf(control);
+    if (!window)
+        return;
     for (QChar c : text) {
         const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
                                 ? Qt::Key(c.toUpper().unicode())
                                 : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, control, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, control, key, QString(c), Qt::NoModifier);
+        sendKey(window, QTest::Press, key, QString(c));
+        sendKey(window, QTest::Release, key, QString(c));
     }
 }
 
 void WindowHarness::pressKey(QWidget* control, Qt::Key key) {
-    QTest::keyClick(control, key);
+    if (QWindow* window = focusedWindowOf(control))
+        QTest::keyClick(window, key);
 }
 
 void WindowHarness::clearText(QWidget* control) {
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
+    if (QWindow* window = focusedWindowOf(control)) {
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Delete);
+    }
 }
 
 namespace {

@@ -155,8 +155,28 @@ TEST(Edit, ChangeHandlerRunsOnCodeSetOnlyWhenTextDiffers) {
     EXPECT_EQ(form.events, (std::vector<std::string>{"change:abc", "change:"}));
 }
 
+// A window that a modal one blocks takes neither keys nor clicks, as the user meets it.
+TEST(Forms, AWindowBelowAModalOneTakesNoInput) {
+    WindowHarness harness;
+    DemoForm below;
+    below.setObjectName("Below");
+    below.Show();
+    DemoForm modal;
+    harness.expectModal("Demo", [&](TForm& form) {
+        WindowHarness::type(below.edit, "abc");
+        WindowHarness::pressButton(below, "OK");
+        WindowHarness::type(modal.edit, "x");
+        WindowHarness::pressButton(form, "OK");
+    });
+    EXPECT_EQ(modal.ShowModal(), mrOk);
+    EXPECT_EQ(below.edit->Text(), "");
+    EXPECT_TRUE(below.events == std::vector<std::string>{"show"});
+    EXPECT_EQ(modal.edit->Text(), "x");
+}
+
 TEST(Edit, MaximumLengthLimitsTypingOnly) {
     DemoForm form;
+    form.Show();
     form.edit->SetMaxLength(3);
     WindowHarness::type(form.edit, "abcdef");
     EXPECT_EQ(form.edit->Text(), "abc");
@@ -200,6 +220,7 @@ TEST(Edit, PastedTextGoesInAsFarAsItFits) {
 
 TEST(Edit, ZeroMaximumLetsNothingBeTyped) {
     DemoForm form;
+    form.Show();
     form.edit->SetMaxLength(0);
     WindowHarness::type(form.edit, "a");
     EXPECT_EQ(form.edit->Text(), "");
@@ -207,6 +228,7 @@ TEST(Edit, ZeroMaximumLetsNothingBeTyped) {
 
 TEST(Edit, OnlyCharactersOfTheWindowsSetCanBeTyped) {
     DemoForm form;
+    form.Show();
     WindowHarness::type(form.edit, QString::fromUtf8("Grüße€ж"));
     EXPECT_EQ(form.edit->Text(), QString::fromUtf8("Grüße€"));
 }
@@ -215,6 +237,7 @@ TEST(Edit, OnlyCharactersOfTheWindowsSetCanBeTyped) {
 // its limit holds.
 TEST(Edit, TextSetByCodeWithForeignCharactersStaysEditable) {
     DemoForm form;
+    form.Show();
     form.edit->SetMaxLength(8);
     form.edit->SetText(QString::fromUtf8("ДОС"));
     WindowHarness::type(form.edit, QString::fromUtf8("xжyzabcdef"));
