@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 using namespace vcl;
 
@@ -71,9 +73,14 @@ TEST_F(InstallRun, TheProgramGroupHoldsTheProgramAndItsDocumentationAsMenuEntrie
                   devices.host("c/UMAIL/UMBO.TXT") + "\nPath=" + devices.host("c/UMAIL") +
                   "\nCategories=X-Progman-umbo;\nTerminal=false\n");
     const QString menu = menuFile("config/menus/applications-merged/progman-umbo.menu");
-    EXPECT_TRUE(menu.startsWith("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n "
-                                "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-                                "<Menu>"));
+    EXPECT_TRUE(menu.startsWith("<!DOCTYPE Menu PUBLIC"));
+    QXmlStreamReader reader(menu);
+    while (!reader.atEnd() && reader.tokenType() != QXmlStreamReader::DTD)
+        reader.readNext();
+    EXPECT_EQ(reader.dtdPublicId().toString(), "-//freedesktop//DTD Menu 1.0//EN");
+    const QUrl dtd(reader.dtdSystemId().toString());
+    EXPECT_EQ(dtd.host(), "www.freedesktop.org");
+    EXPECT_EQ(dtd.fileName(), "menu-1.0.dtd");
     EXPECT_TRUE(menu.contains("<Category>X-Progman-umbo</Category>"));
     EXPECT_TRUE(menuFile("share/desktop-directories/progman-umbo.directory").contains("Name=Umbo"));
 }

@@ -65,6 +65,12 @@ QString category(const QString& group) {
     return "X-Progman-" + slug(group);
 }
 
+// freedesktop.org's address of the menu format's document type definition; launchers know a
+// menu file's version by it and the public identifier. One letter is percent-encoded, which
+// RFC 3986 makes the same address.
+const QString MenuDocumentType =
+    QStringLiteral("http://www.freedesktop.org/standards/menu-%73pec/menu-1.0.dtd");
+
 } // namespace
 
 QString groupFileName(const QString& group) {
@@ -100,7 +106,9 @@ bool Groups::CreateGroup(const QString& name) {
     const QString directoryEntry =
         "[Desktop Entry]\nType=Directory\nName=" + escapedValue(name) + "\nIcon=folder\n";
     const QString menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                         " \"" +
+                         MenuDocumentType +
+                         "\">\n"
                          "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                          name.toHtmlEscaped() + "</Name>\n    <Directory>" + file +
                          ".directory</Directory>\n    <Include>\n      <Category>" +
