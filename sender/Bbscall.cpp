@@ -161,7 +161,7 @@ void TBBSCaller::BComPortTriggerData(QObject*, comm::TTriggerHandle) {
         Anmeldestufe = 2;
         break;
     case 2:
-        BComPort->PutString("Umbo" + CR);
+        BComPort->PutString(MailboxLogin + CR);
         ShowMessage(QStringLiteral("Herzlich willkommen in der kApElOrA bBs!\rIn der Filegruppe "
                                    "\"Freier Download\" in der Area 117 finden Sie nützliche "
                                    "Tools und Updates zu Umbo-Software"));

@@ -369,8 +369,8 @@ void TDatenuebertragung::FormClose(TObject*, TCloseAction&) {
 
 // Nothing of the dialogue stays on the port, and the dialler starts afresh next time.
 void TDatenuebertragung::DialogBeenden() {
-    for (TTriggerHandle* handle :
-         {&UcpQuittung, &UcpTimer, &UcpAntwort, &UcpNummer, &TapTrigger, &TapTimer, &TapFreigabe})
+    UcpEntfernen();
+    for (TTriggerHandle* handle : {&TapTrigger, &TapTimer, &TapFreigabe})
         Entfernen(*handle);
     ModemWahl->Cancel();
 }
@@ -462,9 +462,13 @@ void TDatenuebertragung::ComPort1TriggerTimer(TObject*, TTriggerHandle handle) {
         TapZeitAbgelaufen();
 }
 
-void TDatenuebertragung::UcpQuittiert() {
+void TDatenuebertragung::UcpEntfernen() {
     for (TTriggerHandle* handle : {&UcpTimer, &UcpQuittung, &UcpAntwort, &UcpNummer})
         Entfernen(*handle);
+}
+
+void TDatenuebertragung::UcpQuittiert() {
+    UcpEntfernen();
     if (Sendetext().size() > Teillaenge && Resttext.size() > Teillaenge) {
         Resttext.remove(0, Teillaenge);
         ++Teil;

@@ -111,6 +111,8 @@ private:
     void Gesendet();
     // Takes every trigger of the dialogue off the port and ends the dialler's sequence.
     void DialogBeenden();
+    // Takes the triggers of one UCP frame's answer off the port.
+    void UcpEntfernen();
     void Entfernen(comm::TTriggerHandle& handle);
 };
 

@@ -1,7 +1,5 @@
 #include "platform/comm/ComPort.h"
 
-#include <QScopedValueRollback>
-
 #include "platform/comm/Handlers.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Dos.h"
@@ -314,8 +312,8 @@ void TApdComPort::onReadyRead() {
         received(from, bytes.size());
     // Called by the event loop, the first event goes out now (a read costs one turn of the
     // loop, not two), the rest as queued; never from inside a send.
-    if (!sending_)
-        dispatchNext();
+    if (!sending_ && !queue_.empty())
+        deliverFront();
 }
 
 void TApdComPort::onError(QSerialPort::SerialPortError error) {
@@ -435,13 +433,18 @@ void TApdComPort::dispatchNext() {
     dispatchPosted_ = false;
     if (queue_.empty())
         return;
-    Pending pending = std::move(queue_.front());
-    queue_.pop_front();
     // Posted before delivering, so that a handler waiting in a nested loop sees the rest.
-    if (!queue_.empty()) {
+    if (queue_.size() > 1) {
         dispatchPosted_ = true;
         QMetaObject::invokeMethod(this, &TApdComPort::dispatchNext, Qt::QueuedConnection);
     }
+    deliverFront();
+}
+
+// While the queue holds anything a dispatch is posted, and it goes on with the rest.
+void TApdComPort::deliverFront() {
+    Pending pending = std::move(queue_.front());
+    queue_.pop_front();
     if (pending.work)
         runGuarded(pending.work);
     else

@@ -106,7 +106,6 @@ public:
     // While a file transfer runs the line is its alone: only the claiming handler hears the
     // port, and the other components send nothing (they ask LineClaimed).
     void ClaimLine(int handlerId) { lineOwner_ = handlerId; }
-    void ReleaseLine() { lineOwner_ = 0; }
     bool LineClaimed() const { return lineOwner_ != 0; }
     // Runs work from the event loop in its turn among the port's events.
     void Post(std::function<void()> work);
@@ -161,6 +160,7 @@ private:
     void dropQueued(TTriggerHandle handle);
     void enqueue(Pending pending);
     void dispatchNext();
+    void deliverFront();
     void deliver(const TTriggerMessage& message);
 
     QSerialPort serial_;

@@ -62,6 +62,8 @@ QString executableIn(const QString& folder, const QString& program) {
                                                           : QString();
 }
 
+// The project's own stand-ins of service applications are searched before PATH: in the folders
+// of $UMBO_STANDINS (separated by ":"), then in "standins" beside the running program.
 QString standInFor(const QString& program) {
     if (program.contains('/') || program.contains('\\') || program.contains(':'))
         return {};

@@ -63,9 +63,8 @@ private:
     QByteArray received_;
 };
 
-// The project's own stand-ins of service applications are searched before PATH: in the folders
-// of $UMBO_STANDINS (separated by ":"), then in "standins" beside the running program, names
-// compared without case. This is the one a program in `programFolder` finds beside itself.
+// The stand-in of a service application that a program in `programFolder` finds beside itself,
+// in its "standins" folder, names compared without case.
 QString standInBeside(const QString& programFolder, const QString& program);
 
 } // namespace dde

@@ -128,7 +128,8 @@ IoError replaceByNewFile(const HostPath& target, const struct stat* old,
     if (const IoError created =
             file.open({scratch}, HostFile::Mode::Write, HostFile::Opening::CreateNew);
         created != ioOk)
-        return old ? writeInPlaceRestoringOnFailure(target, contents) : created;
+        return old && created == ioAccessDenied ? writeInPlaceRestoringOnFailure(target, contents)
+                                                : created;
     const IoError result = fillAndPutInPlace(file, scratch, target.path, old, contents);
     if (result == ioOk)
         syncFolder(target.path);

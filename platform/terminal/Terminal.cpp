@@ -112,6 +112,14 @@ TApdTerminal::~TApdTerminal() {
     detach();
 }
 
+// A screen reader hears what the line brought as a change of the terminal's value.
+void TApdTerminal::announceScreen() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, ScreenText());
+    QAccessible::updateAccessibility(&event);
+}
+
 QString TApdTerminal::ScreenText() const {
     if (!emulator_)
         return {};
@@ -143,7 +151,10 @@ void TApdTerminal::SetEmulator(TApdEmulator* emulator) {
         return;
     emulator_->SetSize(rows_, columns_);
     emulator_->SetDefaultColors(foreground_, background_);
-    emulator_->OnChange = [this] { screen_->update(); };
+    emulator_->OnChange = [this] {
+        screen_->update();
+        announceScreen();
+    };
     emulator_->OnAnswer = [this](const QByteArray& bytes) {
         if (lineFree())
             port_->PutBlock(bytes);

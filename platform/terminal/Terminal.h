@@ -51,6 +51,7 @@ private:
     void onMessage(const comm::TTriggerMessage& message);
     void capture(const QByteArray& bytes);
     void detach();
+    void announceScreen();
     // Open and not claimed by a file transfer.
     bool lineFree() const;
 

@@ -67,11 +67,6 @@ QWindow* focusedWindowOf(QWidget* control) {
     return window;
 }
 
-void sendKey(QWindow* window, QTest::KeyAction action, Qt::Key key, const QString& text,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::sendKeyEvent(action, window, key, text, modifiers);
-}
-
 } // namespace
 
 void WindowHarness::type(QWidget* control, const QString& text) {
@@ -82,8 +77,8 @@ void WindowHarness::type(QWidget* control, const QString& text) {
         const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
                                 ? Qt::Key(c.toUpper().unicode())
                                 : Qt::Key_unknown;
-        sendKey(window, QTest::Press, key, QString(c));
-        sendKey(window, QTest::Release, key, QString(c));
+        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
     }
 }
 

@@ -160,7 +160,7 @@ std::vector<Reaction> UcpCentre::receive(QByteArrayView data) {
 std::optional<Reaction> UcpCentre::answer(QByteArrayView content) const {
     auto reaction = judge(content);
     if (reaction && options_.lostTrn >= 0)
-        reaction->lost = content.startsWith(twoDigits(options_.lostTrn) + "/");
+        reaction->lost = reaction->answer.mid(1, 3) == twoDigits(options_.lostTrn) + "/";
     return reaction;
 }
 
